@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TW_DS/twain/twain.h"
+
+#include <cstdint>
+
+namespace kestra {
+
+// The outcome of a triplet: DS_Entry returns `code`, and DAT_STATUS then reports `condition`.
+struct TwainResult {
+    TW_UINT16 code = TWRC_SUCCESS;
+    TW_UINT16 condition = TWCC_SUCCESS;
+
+    bool operator==(const TwainResult&) const = default;
+
+    // TWRC_CHECKSTATUS, TWRC_XFERDONE and their like are no failures.
+    constexpr bool failed() const { return code == TWRC_FAILURE; }
+
+    // Both in one number, the condition code in the upper half.
+    constexpr uint32_t word() const { return uint32_t{condition} << 16 | code; }
+};
+
+constexpr TwainResult success() {
+    return {};
+}
+
+constexpr TwainResult failure(TW_UINT16 condition) {
+    return {TWRC_FAILURE, condition};
+}
+
+} // namespace kestra
