@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text.h"
+
 #include <chrono>
 
 namespace kestra::platform {
@@ -17,6 +19,11 @@ struct LocalTime {
     static LocalTime now();
 
     int millisecond() const { return microsecond / 1000; }
+
+    // The form in the names of object files and image dumps: 03-03-2023_10-04-05-006.
+    std::string fileStamp() const {
+        return formatText("%02d-%02d-%02d_%02d-%02d-%02d-%03d", day, month, year, hour, minute, second, millisecond());
+    }
 
     // The same calendar reading on a time line without zones, for arithmetic.
     std::chrono::local_time<std::chrono::microseconds> timePoint() const {

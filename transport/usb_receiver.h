@@ -1,0 +1,35 @@
+#pragma once
+
+#include "transport/delivery.h"
+#include "transport/reassembler.h"
+#include "transport/usb_device.h"
+
+#include <deque>
+
+namespace kestra::transport {
+
+// The receive thread's work on USB. It keeps a ring of reads queued, so that the scanner can stream without waiting for
+// the host, and takes them back strictly in the order in which they were queued.
+class UsbReceiver {
+public:
+    static constexpr unsigned SLOT_COUNT = 256;
+
+    // Sets aside the reads' memory. Throws std::bad_alloc.
+    UsbReceiver(const UsbDevice& device, const Delivery& delivery, const CallbackLog& log);
+
+    // Receives until the stop.
+    void run(const std::stop_token& stop);
+
+private:
+    bool awaitSlot(unsigned slot, const std::stop_token& stop);
+    void recycleSlot(unsigned slot, const std::stop_token& stop);
+    void reportFault(const UsbFault& fault, const std::stop_token& stop);
+
+    const UsbDevice& m_device;
+    const Delivery& m_delivery;
+    const CallbackLog& m_log;
+    Reassembler m_reassembler;
+    std::deque<UsbRead> m_slots;
+};
+
+} // namespace kestra::transport
