@@ -1,0 +1,144 @@
+// The messages of the ISIS driver interface. Only the low 16 bits of a message argument select one.
+#pragma once
+
+#include <cstdint>
+
+#define KESTRA_ISIS_MESSAGES(X)                                                                                        \
+    X(PIX_SET_TOOLS, 0x0100)                                                                                           \
+    X(PIX_DRV_HELPNAME, 0x0101)                                                                                        \
+    X(PIX_DRV_HELPFUNC, 0x0102)                                                                                        \
+    X(PIX_DRV_LOADED, 0x0103)                                                                                          \
+    X(PIX_DRV_PERMS, 0x0104)                                                                                           \
+    X(PIX_DRV_SETNEXT, 0x0110)                                                                                         \
+    X(PIX_DRV_SETDUP, 0x0111)                                                                                          \
+    X(PIX_DRV_GETNEXT, 0x0112)                                                                                         \
+    X(PIX_DRV_GETDUP, 0x0113)                                                                                          \
+    X(PIX_DRV_SET_DIALOG, 0x0120)                                                                                      \
+    X(PIX_DRV_ABOUT, 0x0121)                                                                                           \
+    X(PIX_DRV_CONFIGURE, 0x0122)                                                                                       \
+    X(PIX_DRV_SET_MORE, 0x0123)                                                                                        \
+    X(PIX_DRV_AREA_DIALOG, 0x0124)                                                                                     \
+    X(PIX_DRV_EXTENDED_DIALOG, 0x0125)                                                                                 \
+    X(PIX_DRV_SET_PAINT_CALLBACK, 0x0126)                                                                              \
+    X(PIX_DRV_CONFIGUREFILTER, 0x0127)                                                                                 \
+    X(PIX_DRV_WIA_DIALOG, 0x0129)                                                                                      \
+    X(PIX_DRV_SWAP_WINDOWS, 0x0130)                                                                                    \
+    X(PIX_DRV_SET_ERROR, 0x0200)                                                                                       \
+    X(PIX_DRV_SET_HERROR, 0x0210)                                                                                      \
+    X(PIX_DRV_GET_STRING, 0x0220)                                                                                      \
+    X(PIX_DRV_GETINST, 0x0221)                                                                                         \
+    X(PIX_DRV_SETINST, 0x0222)                                                                                         \
+    X(PIX_DRV_SETHINST, 0x0223)                                                                                        \
+    X(PIX_DRV_TOOLS, 0x0224)                                                                                           \
+    X(PIX_TAG_CREATE, 0x0300)                                                                                          \
+    X(PIX_TAG_DELETE, 0x0301)                                                                                          \
+    X(PIX_TAG_GET_LONG, 0x0310)                                                                                        \
+    X(PIX_TAG_GET_RATIONAL, 0x0311)                                                                                    \
+    X(PIX_TAG_GET_ASCII, 0x0312)                                                                                       \
+    X(PIX_TAG_GET_LENGTH, 0x0314)                                                                                      \
+    X(PIX_TAG_GET_TWAININFO, 0x0315)                                                                                   \
+    X(PIX_TAG_GET_UNICODE, 0x0316)                                                                                     \
+    X(PIX_TAG_GET_UNICODE_LENGTH, 0x0317)                                                                              \
+    X(PIX_TAG_SET_UNICODE, 0x0319)                                                                                     \
+    X(PIX_TAG_SET_ASCII, 0x0320)                                                                                       \
+    X(PIX_TAG_SET_LONG, 0x0321)                                                                                        \
+    X(PIX_TAG_SET_RATIONAL, 0x0322)                                                                                    \
+    X(PIX_TAG_SET_LENGTH, 0x0323)                                                                                      \
+    X(PIX_TAG_GET_LONG_DEF, 0x0330)                                                                                    \
+    X(PIX_TAG_GET_RATIONAL_DEF, 0x0331)                                                                                \
+    X(PIX_TAG_GET_ASCII_DEF, 0x0332)                                                                                   \
+    X(PIX_TAG_GET_LENGTH_DEF, 0x0333)                                                                                  \
+    X(PIX_TAG_GET_UNICODE_DEF, 0x0334)                                                                                 \
+    X(PIX_TAG_GET_UNICODE_LEN_DEF, 0x0335)                                                                             \
+    X(PIX_TAG_SET_DEFAULT, 0x0340)                                                                                     \
+    X(PIX_TAG_GET_FLAGS, 0x0341)                                                                                       \
+    X(PIX_TAG_GET_TYPE, 0x0342)                                                                                        \
+    X(PIX_TAG_SAVE_VALUE, 0x0343)                                                                                      \
+    X(PIX_TAG_FLUSH_VALUE, 0x0344)                                                                                     \
+    X(PIX_TAG_RESTORE_VALUE, 0x0345)                                                                                   \
+    X(PIX_TAG_SAVE_FILE, 0x0346)                                                                                       \
+    X(PIX_TAG_RESTORE_FILE, 0x0347)                                                                                    \
+    X(PIX_TAG_SAVE_FILEEX, 0x0348)                                                                                     \
+    X(PIX_TAG_RESTORE_FILEEX, 0x0349)                                                                                  \
+    X(PIX_TAG_CHECK, 0x0350)                                                                                           \
+    X(PIX_TAG_SET_AFFECTCOUNT, 0x0360)                                                                                 \
+    X(PIX_TAG_SET_AFFECT, 0x0361)                                                                                      \
+    X(PIX_TAG_GET_AFFECTCOUNT, 0x0362)                                                                                 \
+    X(PIX_TAG_GET_AFFECT, 0x0363)                                                                                      \
+    X(PIX_TAG_SET_LONG_MANY, 0x0370)                                                                                   \
+    X(PIX_TAG_SET_SHORT_MANY, 0x0371)                                                                                  \
+    X(PIX_TAG_SET_BYTE_MANY, 0x0372)                                                                                   \
+    X(PIX_TAG_GET_LONG_MANY, 0x0380)                                                                                   \
+    X(PIX_CHOICE_CREATE1, 0x0400)                                                                                      \
+    X(PIX_CHOICE_CREATE2, 0x0401)                                                                                      \
+    X(PIX_CHOICE_DELETE, 0x0402)                                                                                       \
+    X(PIX_CHOICE_MAXID, 0x0403)                                                                                        \
+    X(PIX_CHOICE_GET_COUNT, 0x0410)                                                                                    \
+    X(PIX_CHOICE_GET_LONG, 0x0411)                                                                                     \
+    X(PIX_CHOICE_GET_RATIONAL, 0x0412)                                                                                 \
+    X(PIX_CHOICE_GET_ASCII, 0x0413)                                                                                    \
+    X(PIX_CHOICE_GET_ASCII_LEN, 0x0414)                                                                                \
+    X(PIX_CHOICE_GET_FLAGS, 0x0415)                                                                                    \
+    X(PIX_CHOICE_GET_UNICODE, 0x0416)                                                                                  \
+    X(PIX_CHOICE_GET_UNICODE_LEN, 0x0417)                                                                              \
+    X(PIX_CHOICE_SET_UNICODE, 0x0419)                                                                                  \
+    X(PIX_CHOICE_SET_LONG, 0x0420)                                                                                     \
+    X(PIX_CHOICE_SET_RATIONAL, 0x0421)                                                                                 \
+    X(PIX_CHOICE_SET_ASCII, 0x0422)                                                                                    \
+    X(PIX_CHOICE_SET_NEXT, 0x0423)                                                                                     \
+    X(PIX_CHOICE_MODIFY_LONG, 0x0424)                                                                                  \
+    X(PIX_CHOICE_MODIFY_RATIONAL, 0x0425)                                                                              \
+    X(PIX_CHOICE_MODIFY_ASCII, 0x0426)                                                                                 \
+    X(PIX_DRV_EXTRADRIVER, 0x0499)                                                                                     \
+    X(PIX_DRV_EXTRASTACK, 0x0500)                                                                                      \
+    X(PIX_DRV_EXTRAPAGE, 0x0501)                                                                                       \
+    X(PIX_DRV_EXTRAZONE, 0x0502)                                                                                       \
+    X(PIX_DRV_NDRIVER, 0x0510)                                                                                         \
+    X(PIX_DRV_NSTACK, 0x0511)                                                                                          \
+    X(PIX_DRV_NPAGE, 0x0512)                                                                                           \
+    X(PIX_DRV_NZONE, 0x0513)                                                                                           \
+    X(PIX_DRV_SDRIVER, 0x0520)                                                                                         \
+    X(PIX_DRV_SSTACK, 0x0521)                                                                                          \
+    X(PIX_DRV_SPAGE, 0x0522)                                                                                           \
+    X(PIX_DRV_SZONE, 0x0523)                                                                                           \
+    X(PIX_DRV_EDRIVER, 0x0530)                                                                                         \
+    X(PIX_DRV_ESTACK, 0x0531)                                                                                          \
+    X(PIX_DRV_EPAGE, 0x0532)                                                                                           \
+    X(PIX_DRV_EZONE, 0x0533)                                                                                           \
+    X(PIX_DRV_NEXTPAGE, 0x0534)                                                                                        \
+    X(PIX_DRV_GET_TYPE, 0x0540)                                                                                        \
+    X(PIX_DRV_NDATA, 0x0600)                                                                                           \
+    X(PIX_DRV_SDATA, 0x0601)                                                                                           \
+    X(PIX_DRV_DATA, 0x0602)                                                                                            \
+    X(PIX_DRV_FORWARD, 0x0603)                                                                                         \
+    X(PIX_DRV_STACK, 0x0604)                                                                                           \
+    X(PIX_DRV_SCANAHEADCLEAR, 0x0606)                                                                                  \
+    X(PIX_DRV_SENDGAMMA, 0x0607)                                                                                       \
+    X(PIX_DRV_SENDDITHER, 0x0608)                                                                                      \
+    X(PIX_DRV_READGAMMAFILE, 0x0609)                                                                                   \
+    X(PIX_DRV_READDITHERFILE, 0x060A)                                                                                  \
+    X(PIX_DRV_GETREGIONS, 0x060B)                                                                                      \
+    X(PIX_DRV_SENDPARAMS, 0x060C)                                                                                      \
+    X(PIX_DRV_READPARAMS, 0x060D)                                                                                      \
+    X(PIX_DRV_CALIBRATEDLG, 0x0621)                                                                                    \
+    X(PIX_DRV_EJECTPAGE, 0x0622)                                                                                       \
+    X(PIX_DRV_READBARDATA, 0x0630)                                                                                     \
+    X(PIX_DRV_BARDATAREADY, 0x0631)                                                                                    \
+    X(PIX_DRV_UPDATE_STATE, 0x0632)                                                                                    \
+    X(PIX_DRV_OCRDATAREADY, 0x0633)                                                                                    \
+    X(PIX_DRV_READOCRDATA, 0x0634)                                                                                     \
+    X(PIX_DRV_FRONTPANEL_SETSCAN, 0x0640)                                                                              \
+    X(PIX_DRV_FRONTPANEL_SCANPAGE, 0x0642)                                                                             \
+    X(PIX_DRV_FRONTPANEL_SCANBATCH, 0x0644)                                                                            \
+    X(PIX_DRV_REGISTER_APPLICATION, 0x0650)                                                                            \
+    X(PIX_DRV_QUERY_PUSH_EVENT, 0x0651)                                                                                \
+    X(PIX_DRV_ENDORSER_DATA_START, 0x0673)                                                                             \
+    X(PIX_DRV_ENDORSER_DATA_READY, 0x0674)
+
+namespace kestra::isis {
+
+#define KESTRA_CONSTANT(name, number) constexpr uint16_t name = number;
+KESTRA_ISIS_MESSAGES(KESTRA_CONSTANT)
+#undef KESTRA_CONSTANT
+
+} // namespace kestra::isis

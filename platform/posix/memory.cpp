@@ -1,0 +1,19 @@
+#include "platform/memory.h"
+
+#include <cstdlib>
+
+namespace kestra::platform {
+
+uint64_t availableVirtualMemory() {
+    return UINT64_MAX;
+}
+
+void* allocateLockedGlobal(size_t size) {
+    return std::calloc(1, size);
+}
+
+void freeLockedGlobal(void* address) {
+    std::free(address);
+}
+
+} // namespace kestra::platform
