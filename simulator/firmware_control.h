@@ -36,7 +36,8 @@ constexpr Fault PAPER_JAM{CTYPE_SCANERROR_PAPERJAM, 131, 0};
 constexpr Fault DOUBLE_FEED{CTYPE_SCANERROR_DOUBLEFEED, 140, ALL_IMAGES};
 
 struct Sheet {
-    // With the side's blank-page detection on, a blank side is marked, and sent without an image if the profile deletes.
+    // With the side's blank-page detection on, a blank side is marked, and sent without an image if the profile
+    // deletes.
     bool blankFront = false;
     bool blankBack = false;
 
@@ -165,7 +166,8 @@ public:
 
     virtual void runFreely() = 0;
 
-    // ---- Misbehaving, for the next `times` commands whose first word is `keyword`. Rules apply in the order given. ----
+    // ---- Misbehaving, for the next `times` commands whose first word is `keyword`. Rules apply in the order given.
+    // ----
 
     // The command has no effect and gets `reply` instead of its answer, or none if that is empty.
     virtual void answer(std::string_view keyword, std::string_view reply, size_t times = 1) = 0;
