@@ -1,0 +1,21 @@
+#include "profile/trace.h"
+
+#include <atomic>
+
+namespace kestra {
+namespace {
+
+constinit std::atomic<TraceSink> traceSink = nullptr;
+
+} // namespace
+
+void setTraceSink(TraceSink sink) {
+    traceSink = sink;
+}
+
+void traceLine(std::string_view line) {
+    if (const TraceSink sink = traceSink)
+        sink(line);
+}
+
+} // namespace kestra
