@@ -2,7 +2,7 @@
 
 #include "TW_DS/scanner/scanner_interface.h"
 #include "profile/profile_data.h"
-#include "profile/scanner_records.h"
+#include "profile/scanner_description.h"
 
 #include <array>
 #include <functional>
@@ -23,7 +23,7 @@ constexpr const char* REMOTE_PROFILE_NAME = "remote";
 // API's threads leave notes, which take effect at the next catchUp(). Results are the API's codes.
 class ProfileExchange {
 public:
-    using Counters = std::array<int32_t, 4>;
+    using Counters = std::array<int32_t, COUNTER_COUNT>;
 
     ProfileExchange(KestraScannerInterface& scanner, std::function<bool()> isNativeTransfer);
 
