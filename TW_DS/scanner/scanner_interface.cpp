@@ -9,13 +9,41 @@ namespace kestra {
 namespace {
 
 // In the order in which a missing one is looked for.
-constexpr const char* REQUIRED_EXPORTS[] = {
-    "GetScannerSetup", "GetScannerSetupDefault", "SetScannerSetup", "GetScannerState", "ScannerConnect",
-    "ScannerDisconnect", "ScannerOpenUI", "OpenUIAsync", "SetNumberOfSheets", "ScanStart", "ScanStop",
-    "ImagesAvailable", "SetReady", "GetFeederLoaded", "GetFeederNextLoaded", "GetFeederSide", "IsIccFront", "IsIccBack",
-    "ScanBreak", "ScanContinue", "GetScannerVersion", "GetScannerVersionConfig", "GetScannerServiceParam",
-    "GetApiVersion", "SwitchFeeder", "SwitchOutput", "SwitchRear", "SetCounter", "CloseUI", "GetScannerSetupList",
-    "SelectScannerSetup", "GetScannerSetupRemoteName", "Config_KesApi", "SetCB_ScannerControlCB", "SetCB_ImageCB"};
+constexpr const char* REQUIRED_EXPORTS[] = {"GetScannerSetup",
+                                            "GetScannerSetupDefault",
+                                            "SetScannerSetup",
+                                            "GetScannerState",
+                                            "ScannerConnect",
+                                            "ScannerDisconnect",
+                                            "ScannerOpenUI",
+                                            "OpenUIAsync",
+                                            "SetNumberOfSheets",
+                                            "ScanStart",
+                                            "ScanStop",
+                                            "ImagesAvailable",
+                                            "SetReady",
+                                            "GetFeederLoaded",
+                                            "GetFeederNextLoaded",
+                                            "GetFeederSide",
+                                            "IsIccFront",
+                                            "IsIccBack",
+                                            "ScanBreak",
+                                            "ScanContinue",
+                                            "GetScannerVersion",
+                                            "GetScannerVersionConfig",
+                                            "GetScannerServiceParam",
+                                            "GetApiVersion",
+                                            "SwitchFeeder",
+                                            "SwitchOutput",
+                                            "SwitchRear",
+                                            "SetCounter",
+                                            "CloseUI",
+                                            "GetScannerSetupList",
+                                            "SelectScannerSetup",
+                                            "GetScannerSetupRemoteName",
+                                            "Config_KesApi",
+                                            "SetCB_ScannerControlCB",
+                                            "SetCB_ImageCB"};
 
 // The API's callbacks carry no context.
 constinit std::atomic<KestraScannerInterface*> registered = nullptr;
@@ -119,7 +147,9 @@ uint32_t KestraScannerInterface::SetNumberOfSheets(uint32_t sheets) {
 
 uint32_t KestraScannerInterface::ScanStop() {
     logInfo("Call stop scan");
-    uint32_t result = GetScannerState() == KES_STATE_SCANNING ? m_api.ScanStop() : ERR_NOERROR;
+    uint32_t result = ERR_NOERROR;
+    if (GetScannerState() == KES_STATE_SCANNING)
+        result = m_api.ScanStop();
     if (result != ERR_NOERROR) {
         const uint32_t state = GetScannerState();
         if (state == KES_STATE_READY || state == KES_STATE_NOT_READY)
