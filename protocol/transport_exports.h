@@ -1,6 +1,8 @@
 // The interface of KesUsb.dll, whose only client is the API library. The results are those of <kestra/api.h>.
 #pragma once
 
+#include "platform/module.h"
+
 #include <kestra/api.h>
 
 namespace kestra::protocol {
@@ -37,3 +39,25 @@ uint32_t GetUsbVersion(char** text);
 // Appends the text to "KesUsbDll.log" in the current folder.
 uint32_t LogDirect(const char* text);
 }
+
+namespace kestra::protocol {
+
+struct TransportFunctions {
+    decltype(&::ConnectUsb) ConnectUsb = nullptr;
+    decltype(&::DisconnectUsb) DisconnectUsb = nullptr;
+    decltype(&::SetCB_DataInUsb) SetCB_DataInUsb = nullptr;
+    decltype(&::DataOutUsb) DataOutUsb = nullptr;
+    decltype(&::Configure_KesUsb) Configure_KesUsb = nullptr;
+    decltype(&::GetUsbVersion) GetUsbVersion = nullptr;
+    decltype(&::LogDirect) LogDirect = nullptr;
+
+    // Tells whether the library exports them all.
+    bool bind(const platform::Module& library) {
+        return library.bind(ConnectUsb, "ConnectUsb") && library.bind(DisconnectUsb, "DisconnectUsb") &&
+               library.bind(SetCB_DataInUsb, "SetCB_DataInUsb") && library.bind(DataOutUsb, "DataOutUsb") &&
+               library.bind(Configure_KesUsb, "Configure_KesUsb") && library.bind(GetUsbVersion, "GetUsbVersion") &&
+               library.bind(LogDirect, "LogDirect");
+    }
+};
+
+} // namespace kestra::protocol
