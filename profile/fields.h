@@ -25,6 +25,7 @@ struct Range {
     int max = std::numeric_limits<int>::max();
 
     constexpr bool contains(int value) const { return min <= value && value <= max; }
+    constexpr int clamp(int value) const { return value < min ? min : value > max ? max : value; }
 };
 
 template <class T>
