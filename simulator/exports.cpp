@@ -1,6 +1,7 @@
 // The functions of libusb that the transport calls, and the way to the control interface.
 
 #include "platform/library.h"
+#include "simulator/firmware/firmware.h"
 #include "simulator/simulator.h"
 #include "simulator/usb_bus.h"
 
@@ -15,11 +16,15 @@ namespace {
 class SimulatedScanner final : public Simulator {
 public:
     UsbBus& usb() override { return m_parts->bus; }
+    FirmwareControl& firmware() override { return m_parts->firmware; }
     void reset() override { m_parts = std::make_unique<Parts>(); }
 
 private:
     struct Parts {
-        UsbBus bus{nullptr};
+        Firmware firmware;
+        UsbBus bus{&firmware};
+
+        ~Parts() { firmware.close(); } // its thread uses the bus
     };
 
     std::unique_ptr<Parts> m_parts = std::make_unique<Parts>();

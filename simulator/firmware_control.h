@@ -4,6 +4,7 @@
 // connection, as do the profiles, the paper and an error; the state, the brake and the sheet limit do not.
 #pragma once
 
+#include "profile/profile_data.h"
 #include "simulator/pages/page.h"
 
 #include <kestra/api.h>
@@ -15,10 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kestra {
-struct ProfileData;
-}
 
 namespace kestra::simulator {
 

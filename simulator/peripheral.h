@@ -15,7 +15,8 @@ public:
     // short read ends it. Without a host it is lost.
     virtual void send(std::vector<uint8_t> object) = 0;
 
-    // Waits until all that was sent lies in the host's reads, or is lost. False when a stop was requested first.
+    // Waits until all that was sent lies in the host's reads, and tells whether it does: the host may be gone, or a
+    // stop be requested first.
     virtual bool waitUntilSent(const std::stop_token& stop) = 0;
 
 protected:

@@ -80,7 +80,7 @@ void UsbBus::send(std::vector<uint8_t> bytes) {
 
 bool UsbBus::waitUntilSent(const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
-    return m_sent.wait(lock, stop, [&] { return m_outgoing.empty(); });
+    return m_sent.wait(lock, stop, [&] { return m_outgoing.empty(); }) && m_connected;
 }
 
 std::vector<libusb_device*> UsbBus::devices() {

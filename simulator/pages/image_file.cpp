@@ -49,7 +49,8 @@ Buffer encodeBmp(const Page& page, const FileFormat& format, size_t room) {
     Buffer file;
     append(file, 'B', 'M', pixelsOffset + pixelsSize, uint32_t{0}, pixelsOffset);
     append(file, BMP_INFO_HEADER_SIZE, page.size.width, page.size.height, uint16_t{1},
-           static_cast<uint16_t>(page.bitsPerPixel), uint32_t{0}, pixelsSize, dotsPerMetre, dotsPerMetre, colors, colors);
+           static_cast<uint16_t>(page.bitsPerPixel), uint32_t{0}, pixelsSize, dotsPerMetre, dotsPerMetre, colors,
+           colors);
     for (uint32_t index = 0; index < colors; ++index)
         append(file, index * 255 / (colors - 1) * 0x010101);
 

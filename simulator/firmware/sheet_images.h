@@ -1,0 +1,35 @@
+// Which images a sheet yields under a profile. A setting that is out of range counts as the factory's.
+#pragma once
+
+#include "profile/profile_data.h"
+#include "simulator/firmware_control.h"
+#include "simulator/pages/image_file.h"
+
+#include <array>
+
+namespace kestra::simulator {
+
+// What goes into an image besides the profile and the sheet.
+struct Equipment {
+    std::optional<PixelSize> pageSize;
+    std::array<std::vector<uint8_t>, SIDE_COUNT> iccProfiles;
+    bool rightFeeder = false;
+    bool upperOutput = false;
+    bool rearOutput = false;
+};
+
+struct PlannedImage {
+    ImageInfo_t info; // complete but for the size
+    Page page;
+    std::optional<FileFormat> format; // nothing for an image that is deleted, of which only `info` is sent
+    decltype(Sheet::edit) edit;
+};
+
+// The images in the order of sending.
+std::vector<PlannedImage> planSheet(const ProfileData& profile, const Equipment& equipment, const Sheet& sheet,
+                                    uint64_t seqId);
+
+// Makes the file, completes `info` and lets the sheet edit both. Throws when the image is too large.
+std::vector<uint8_t> develop(PlannedImage& image);
+
+} // namespace kestra::simulator
