@@ -2,12 +2,31 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <clocale>
+#include <ctime>
+
+namespace {
+
+// The C runtime looks these functions up in Windows' libraries at their first use, which takes the loader lock. That
+// must not happen on a worker for which an unload, holding that lock, is waiting.
+void resolveLateBindings() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm calendar{};
+    localtime_s(&calendar, &now);
+    ___lc_codepage_func();
+}
+
+} // namespace
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processIsExiting) {
     try {
-        if (reason == DLL_PROCESS_ATTACH)
+        if (reason == DLL_PROCESS_ATTACH) {
+            resolveLateBindings();
             kestra::platform::onLibraryLoad();
-        else if (reason == DLL_PROCESS_DETACH && !processIsExiting)
+        } else if (reason == DLL_PROCESS_DETACH && !processIsExiting) {
             kestra::platform::onLibraryUnload();
+        }
         return TRUE;
     } catch (...) {
         return FALSE;

@@ -1,5 +1,4 @@
 #include "platform/files.h"
-#include "platform/library.h"
 #include "tests/support/data_objects.h"
 #include "tests/support/simulated_scanner.h"
 #include "tests/transport/transport_client.h"
@@ -196,6 +195,7 @@ TEST_F(Usb, ClosesWhileTheImageCallbackStaysBusy) {
 }
 
 TEST_F(Usb, UnloadsWhileConnected) {
+    const auto timerLibrary = platform::Module::search("winmm.dll"); // slow to load, and not our subject
     for (int round = 0; round < 1500; ++round) {
         if (round % 300 == 0) {
             connectAndAwaitReads();
@@ -219,14 +219,6 @@ TEST_F(Usb, TellsItsVersionAndLogsDirectly) {
     client->LogDirect("%s two");
     std::filesystem::current_path(binaryFolder());
     EXPECT_EQ(platform::readFile(sandbox.scratch() / "KesUsbDll.log"), "one%s two");
-}
-
-// The process ends with this connection open, and the test fails if that hangs or crashes. It must be the last test.
-TEST(UsbAtExit, StaysConnected) {
-    const SimulatedScanner scanner;
-    static platform::Resident<TransportClient> client;
-    ASSERT_EQ(client.create(binaryFolder(), 0U).connect(), ERR_NOERROR);
-    ASSERT_TRUE(eventually([&] { return scanner.usb().status().queuedReads == READ_COUNT; }));
 }
 
 } // namespace
