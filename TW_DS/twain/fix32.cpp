@@ -1,5 +1,7 @@
 #include "TW_DS/twain/fix32.h"
 
+#include "TW_DS/log.h"
+
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -13,6 +15,7 @@ constexpr float TOLERANCE = 0.000001F;
 
 template <class Number>
 TW_FIX32 clamped(Number value) {
+    logError("Overflow: value does not fulfill ", LOWEST, " < ", value, " < ", HIGHEST);
     return value < 0 ? TW_FIX32{LOWEST, 0} : TW_FIX32{HIGHEST, 0xFFFF};
 }
 
