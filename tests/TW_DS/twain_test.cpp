@@ -30,20 +30,13 @@ std::string logOf(auto action) {
 
 TEST(TwainNames, KnownNumbersHaveTheirNamesAndOthersTheFallback) {
     const std::pair<std::string, const char*> cases[] = {
-        {capName(0x1034), "CAP_CAMERASIDE"},
-        {capName(0x83A3), "KESCAP_FR_B_EXTENDED"},
-        {capName(KESCAP_FEEDERSIDE), "ID<0x82f0>"},
-        {twrcName(0x8000), "TWRC_CUSTOMBASE"},
-        {twrcName(KESRC_NO_IMAGE_YET), "ID<0x8001>"},
-        {twccName(7), "ID<0x7>"},
-        {twonName(0xFFFF), "TWON_DONTCARE16"},
-        {datName(DAT_METRICS), "ID<0x13>"},
-        {msgName(KESMSG_FEEDER_LEFT), "ID<0x8002>"},
-        {dgName(0x10001), "ID<0x10001>"},
-        {tweiName(0x801F), "KES_TWEI_SCANNERNAME"},
-        {twdeName(0x8005), "KESDE_FEEDERNEXTLOADED"},
-        {twdeName(KESDE_ERROR_222), "ID<0x8009>"},
-        {twstName(5), "TWST_DSCONFIG"},
+        {capName(0x1034), "CAP_CAMERASIDE"},          {capName(0x83A3), "KESCAP_FR_B_EXTENDED"},
+        {capName(KESCAP_FEEDERSIDE), "ID<0x82f0>"},   {twrcName(0x8000), "TWRC_CUSTOMBASE"},
+        {twrcName(KESRC_NO_IMAGE_YET), "ID<0x8001>"}, {twccName(7), "ID<0x7>"},
+        {twonName(0xFFFF), "TWON_DONTCARE16"},        {datName(DAT_METRICS), "ID<0x13>"},
+        {msgName(KESMSG_FEEDER_LEFT), "ID<0x8002>"},  {dgName(0x10001), "ID<0x10001>"},
+        {tweiName(0x801F), "KES_TWEI_SCANNERNAME"},   {twdeName(0x8005), "KESDE_FEEDERNEXTLOADED"},
+        {twdeName(KESDE_ERROR_222), "ID<0x8009>"},    {twstName(5), "TWST_DSCONFIG"},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(name, expected);
