@@ -1,0 +1,125 @@
+#include "api/commands/channel.h"
+
+#include "protocol/data_object.h"
+
+#include <memory>
+#include <utility>
+
+namespace kestra::api {
+
+void Channel::open(Sink sink) {
+    {
+        const std::lock_guard lock(m_sendMutex);
+        m_sink = std::move(sink);
+    }
+    const std::lock_guard lock(m_mutex);
+    m_open = true;
+}
+
+void Channel::close() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = m_asyncEdit = false;
+        ++m_closings;
+        m_givenUp.clear();
+        if (m_turn && !m_turn->answer)
+            m_turn->answer = Answer{ERR_NOT_CONNECTED};
+        m_changed.notify_all();
+    }
+    const std::lock_guard lock(m_sendMutex);
+    m_sink = nullptr;
+}
+
+uint32_t Channel::send(std::string_view command) {
+    auto frame = protocol::makeTextObject(command);
+    const std::lock_guard lock(m_sendMutex);
+    if (!m_sink)
+        return ERR_NOT_CONNECTED;
+    m_log(1, "Command Out: \"%.*s\"\n", static_cast<int>(command.size()), command.data());
+    return m_sink(std::move(frame)) ? ERR_NOERROR : ERR_TIMEOUT;
+}
+
+Answer Channel::request(std::string_view command, Limit limit) {
+    Request request{.keyword = command.substr(0, command.find(' ')), .limited = limit != Limit::None};
+    if (m_answerThreads.containsCaller()) {
+        m_log(1, "Command \"%s\" refused: the control callback cannot wait for an answer\n",
+              std::string(request.keyword).c_str());
+        return {ERR_SEQUENCE_ERROR};
+    }
+
+    std::unique_lock lock(m_mutex);
+    if (const uint32_t failure = awaitTurn(lock, limit))
+        return {failure};
+
+    const auto passOn = [&](Request*) {
+        if (!lock)
+            lock.lock();
+        m_turn = nullptr;
+        m_changed.notify_all();
+    };
+    const std::unique_ptr<Request, decltype(passOn)> turn(m_turn = &request, passOn);
+
+    // A frame that the transport gave up on may have arrived all the same, so its answer still gets one round.
+    lock.unlock();
+    const bool sent = send(command) == ERR_NOERROR;
+    lock.lock();
+    request.limited |= !sent;
+    return awaitAnswer(lock, request);
+}
+
+uint32_t Channel::awaitTurn(std::unique_lock<std::mutex>& lock, Limit limit) {
+    const auto closed = [&, closings = m_closings] { return !m_open || m_closings != closings; };
+    if (!m_changed.wait_for(lock, m_round, [&] { return closed() || !m_asyncEdit; }))
+        return ERR_SEQUENCE_ERROR;
+
+    while (!m_changed.wait_for(lock, m_round, [&] { return closed() || !m_turn; })) {
+        if (limit == Limit::TurnAndAnswer)
+            return ERR_TIMEOUT;
+    }
+    return closed() ? ERR_NOT_CONNECTED : ERR_NOERROR;
+}
+
+Answer Channel::awaitAnswer(std::unique_lock<std::mutex>& lock, Request& request) {
+    while (!m_changed.wait_for(lock, m_round, [&] { return request.answer.has_value(); })) {
+        if (request.limited) {
+            m_givenUp.emplace(request.keyword);
+            return {ERR_TIMEOUT};
+        }
+    }
+    return std::move(*request.answer);
+}
+
+void Channel::complete(std::string_view keyword, Answer answer) {
+    const std::lock_guard lock(m_mutex);
+    const bool waiting = m_turn && !m_turn->answer;
+    if (!waiting || m_turn->keyword != keyword) {
+        if (const auto late = m_givenUp.find(keyword); late != m_givenUp.end()) {
+            m_givenUp.erase(late);
+            return;
+        }
+        answer.payload.reset();
+    }
+    if (waiting) {
+        m_turn->answer = std::move(answer);
+        m_changed.notify_all();
+    }
+}
+
+void Channel::reportLinkFailure() {
+    const std::lock_guard lock(m_mutex);
+    if (m_turn)
+        m_turn->limited = true;
+}
+
+bool Channel::beginEdit() {
+    const std::lock_guard lock(m_mutex);
+    return !std::exchange(m_asyncEdit, true);
+}
+
+bool Channel::endEdit() {
+    const std::lock_guard lock(m_mutex);
+    m_changed.notify_all();
+    return std::exchange(m_asyncEdit, false);
+}
+
+} // namespace kestra::api

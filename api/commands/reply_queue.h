@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <variant>
+
+namespace kestra::api {
+
+// What has come from the scanner and waits for the dispatcher, in the order of arrival. Its lock is a leaf.
+class ReplyQueue {
+public:
+    // The place at which an image came between the texts.
+    struct ImageMark {};
+
+    using Item = std::variant<std::string, ImageMark>;
+
+    void push(Item item) {
+        const std::lock_guard lock(m_mutex);
+        m_items.push_back(std::move(item));
+        m_filled.notify_one();
+    }
+
+    // Waits for the oldest item. Gives nothing once the stop is requested.
+    std::optional<Item> pop(const std::stop_token& stop) {
+        std::unique_lock lock(m_mutex);
+        m_filled.wait(lock, stop, [&] { return !m_items.empty(); });
+        if (stop.stop_requested())
+            return std::nullopt;
+        std::optional<Item> item = std::move(m_items.front());
+        m_items.pop_front();
+        return item;
+    }
+
+    void clear() {
+        const std::lock_guard lock(m_mutex);
+        m_items.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_filled;
+    std::deque<Item> m_items;
+};
+
+} // namespace kestra::api

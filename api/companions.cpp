@@ -1,0 +1,22 @@
+#include "api/companions.h"
+
+namespace kestra::api {
+
+uint32_t Companions::load(const Settings& settings) {
+    m_transport = platform::Module::load(settings.transportLibrary);
+    if (!m_transport)
+        return ERR_KESUSB;
+
+    m_ui = platform::Module::load(settings.uiLibrary);
+    if (m_ui && !(m_ui.bind(OpenUI, "OpenUI") && m_ui.bind(CloseUI, "CloseUI")))
+        return ERR_KESUI_FUNC_MISS;
+
+    const platform::Module& usb = m_transport;
+    const bool complete = usb.bind(ConnectUsb, "ConnectUsb") && usb.bind(DisconnectUsb, "DisconnectUsb") &&
+                          usb.bind(SetCB_DataInUsb, "SetCB_DataInUsb") && usb.bind(DataOutUsb, "DataOutUsb") &&
+                          usb.bind(Configure_KesUsb, "Configure_KesUsb") && usb.bind(GetUsbVersion, "GetUsbVersion") &&
+                          usb.bind(LogDirect, "LogDirect");
+    return complete ? ERR_NOERROR : ERR_KESUSB_FUNC_MISS;
+}
+
+} // namespace kestra::api

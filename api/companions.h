@@ -1,0 +1,35 @@
+#pragma once
+
+#include "api/settings.h"
+#include "platform/module.h"
+#include "protocol/transport_exports.h"
+
+namespace kestra::api {
+
+// The two libraries beside this one. They are loaded afresh for every connection and unloaded with this object.
+class Companions {
+public:
+    using OpenUiFunction = uint32_t(void* a, void* aAgain, void* b, void* c);
+    using CloseUiFunction = uint32_t(bool local, void* a, void* b, void* c);
+
+    // Loads and binds both, and gives the result for ScannerConnect. The settings library need not be there.
+    uint32_t load(const Settings& settings);
+
+    decltype(&::ConnectUsb) ConnectUsb = nullptr;
+    decltype(&::DisconnectUsb) DisconnectUsb = nullptr;
+    decltype(&::SetCB_DataInUsb) SetCB_DataInUsb = nullptr;
+    decltype(&::DataOutUsb) DataOutUsb = nullptr;
+    decltype(&::Configure_KesUsb) Configure_KesUsb = nullptr;
+    decltype(&::GetUsbVersion) GetUsbVersion = nullptr;
+    decltype(&::LogDirect) LogDirect = nullptr;
+
+    // Null without the settings library.
+    OpenUiFunction* OpenUI = nullptr;
+    CloseUiFunction* CloseUI = nullptr;
+
+private:
+    platform::Module m_ui;
+    platform::Module m_transport;
+};
+
+} // namespace kestra::api

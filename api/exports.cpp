@@ -1,0 +1,345 @@
+// The exports of KesApi.dll. include/kestra/api.h has their contracts.
+#include "api/library.h"
+#include "platform/files.h"
+#include "platform/library.h"
+#include "profile/trace.h"
+
+#include <array>
+#include <cstdio>
+
+using namespace kestra;
+using namespace kestra::api;
+
+namespace {
+
+constinit platform::Resident<Library> library;
+
+// No exception leaves the library. Only a lack of memory can cause one.
+uint32_t guarded(auto&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        library->log(1, "Unexpected failure: %s\n", error.what());
+        return ERR_SEQUENCE_ERROR;
+    }
+}
+
+// For an export that cannot fail.
+uint32_t always(auto&& body) noexcept {
+    guarded([&] { return body(), ERR_NOERROR; });
+    return ERR_NOERROR;
+}
+
+// For an export that cannot do without a pointer argument.
+uint32_t given(const void* argument, auto&& body) noexcept {
+    return argument ? guarded(body) : uint32_t{ERR_ARGUMENT};
+}
+
+// The connection is checked before any argument is.
+uint32_t connected(auto&& body) noexcept {
+    return library->status.isOffline() ? uint32_t{ERR_NOT_CONNECTED} : guarded(body);
+}
+
+uint32_t connectedWithSchema(auto&& body) noexcept {
+    return connected([&] { return library->profiles.isAllowed() ? body() : uint32_t{ERR_NOT_ALLOWED}; });
+}
+
+uint32_t execute(std::string_view command, Channel::Limit limit = Channel::Limit::Answer) noexcept {
+    return connected([&] { return library->channel.request(command, limit).code; });
+}
+
+uint32_t switchTo(uint32_t position, const std::array<std::string_view, 3>& commands) noexcept {
+    return connected([&] { return position < commands.size() ? execute(commands[position]) : uint32_t{ERR_ARGUMENT}; });
+}
+
+// Hands the payload of an answer to the caller, who finds null there unless the result is ERR_NOERROR.
+uint32_t handOut(char** text, auto&& ask) noexcept {
+    return given(text, [&]() -> uint32_t {
+        *text = nullptr;
+        const Answer answer = ask();
+        if (answer.code != ERR_NOERROR)
+            return answer.code;
+        if (!answer.payload)
+            return ERR_SEQUENCE_ERROR;
+        *text = platform::SharedBuffer::fromText(*answer.payload, KES_TEXT_SIZE).release<char>();
+        return ERR_NOERROR;
+    });
+}
+
+uint32_t query(std::string_view command, char** text) noexcept {
+    return connected([&] { return handOut(text, [&] { return library->channel.request(command); }); });
+}
+
+Answer requestList(Dispatcher::ListMode mode) {
+    library->dispatcher.setListMode(mode);
+    return library->channel.request("configselection");
+}
+
+// Without the settings library there is a result at once: no message would ever end the edit.
+uint32_t callSettingsLibrary(auto Companions::*function, auto... arguments) {
+    const auto companions = library->companions();
+    if (!companions || !(*companions.*function)) {
+        library->log(1, "KesUI.dll is not installed\n");
+        return ERR_KESUI_FUNC_MISS;
+    }
+    return (*companions.*function)(arguments...);
+}
+
+uint32_t sendFile(const char* path, const ScannerFile& target) noexcept {
+    return given(path, [&] { return library->fileSender.send(platform::toPath(path), target); });
+}
+
+uint32_t fetchFiles(std::string_view command, const char* directory) noexcept {
+    return given(directory, [&] { return library->fileReceiver.request(command, platform::toPath(directory)), ERR_NOERROR; });
+}
+
+// An image is always accepted: the FIFO has no bound, and flow control brakes the scanner instead.
+int32_t DataInCBImg(void* info, void* image, uint32_t count, uint32_t, int32_t) {
+    return always([&] { library->DataInCBImg(info, image, count); });
+}
+
+int32_t DataInCBCmd(void* info, void* data, uint32_t count, uint32_t type, int32_t error) {
+    return always([&] { library->DataInCBCmd(info, data, count, type, error); });
+}
+
+} // namespace
+
+void platform::onLibraryLoad() {
+    setTraceSink([](std::string_view line) { std::printf("%.*s\n", static_cast<int>(line.size()), line.data()); });
+    setOwnSchemaVersion(CURRENT_SCHEMA_VERSION);
+    library.create(Settings::read(ownModulePath().parent_path()), Library::EntryPoints{DataInCBImg, DataInCBCmd});
+}
+
+void platform::onLibraryUnload() {
+    library.destroy();
+}
+
+// ---- Callbacks and configuration ----
+
+uint32_t Config_KesApi(ApiConfig_t* config) {
+    return given(config, [&] { return library->Config_KesApi(*config); });
+}
+
+uint32_t SetCB_ScannerControlCB(ControlCallback_t callback) {
+    return always([&] { library->callbacks.setControl(callback); });
+}
+
+uint32_t SetCB_ImageCB(ImageCallback_t callback) {
+    return always([&] { library->callbacks.setImage(callback); });
+}
+
+uint32_t SetCB_UIControlCB(ControlCallback_t callback) {
+    return always([&] { library->callbacks.setUiControl(callback); });
+}
+
+uint32_t SetCB_UIImageCB(ImageCallback_t callback) {
+    return always([&] { library->callbacks.setUiImage(callback); });
+}
+
+uint32_t SwapCB() {
+    return always([] { library->callbacks.swap(); });
+}
+
+uint32_t GetApiVersion(char** text) {
+    return handOut(text, [] { return Answer{ERR_NOERROR, library->GetApiVersion()}; });
+}
+
+// ---- Connection ----
+
+uint32_t ScannerConnect(const char* client, int32_t highestSchema, int32_t lowestSchema) {
+    return given(client, [&] { return library->ScannerConnect(client, highestSchema, lowestSchema); });
+}
+
+uint32_t ScannerDisconnect() {
+    return guarded([] { return library->ScannerDisconnect(); });
+}
+
+// ---- Scanning ----
+
+uint32_t SetReady(uint32_t ready) {
+    return execute(ready ? "ready" : "notready");
+}
+
+uint32_t SetNumberOfSheets(uint32_t sheets) {
+    return guarded([&] { return execute("setsheets " + std::to_string(sheets)); });
+}
+
+uint32_t ScanStart() {
+    return execute("start");
+}
+
+uint32_t ScanStop() {
+    return execute("pause", Channel::Limit::None);
+}
+
+uint32_t ScanBreak() {
+    return connected([] { return library->flow.ScanBreak(); });
+}
+
+uint32_t ScanContinue() {
+    return connected([] { return library->flow.ScanContinue(); });
+}
+
+uint32_t SwitchFeeder(uint32_t position) {
+    return switchTo(position, {"switch_inhopper", "switch_inhopper_r", "switch_inhopper_l"});
+}
+
+uint32_t SwitchOutput(uint32_t position) {
+    return switchTo(position, {"switch_outhopper", "switch_outhopper_down", "switch_outhopper_up"});
+}
+
+uint32_t SwitchRear(uint32_t position) {
+    return switchTo(position, {"switch_rear", "switch_torear", "switch_tofront"});
+}
+
+// ---- Status ----
+
+uint32_t GetScannerState() {
+    return library->status.reportedState();
+}
+
+uint32_t ImagesInFifo() {
+    return library->status.imagesInFifo();
+}
+
+uint32_t ImagesAvailable() {
+    return library->status.imagesAvailable();
+}
+
+uint32_t GetFeederLoaded() {
+    return library->status.feederLoaded;
+}
+
+uint32_t GetFeederNextLoaded() {
+    return library->status.nextFeederLoaded;
+}
+
+uint32_t GetFeederSide() {
+    return library->status.feederSide;
+}
+
+uint32_t IsIccFront() {
+    return library->status.iccFront;
+}
+
+uint32_t IsIccBack() {
+    return library->status.iccBack;
+}
+
+uint32_t GetIsLocalSelected() {
+    return library->localProfiles.isLocalSelected();
+}
+
+// ---- The scanner's description of itself ----
+
+uint32_t GetScannerVersion(char** text) {
+    return query("getversion", text);
+}
+
+uint32_t GetScannerVersionConfig(char** text) {
+    return query("getversionconfig", text);
+}
+
+uint32_t GetScannerServiceParam(char** text) {
+    return query("getserviceparam", text);
+}
+
+uint32_t GetCurrentUser(char** text) {
+    return query("getusercurrent", text);
+}
+
+// ---- Profiles ----
+
+uint32_t GetScannerSetup(char** profile) {
+    return connectedWithSchema([&] { return handOut(profile, [] { return library->profiles.GetScannerSetup(); }); });
+}
+
+uint32_t GetScannerSetupDefault(char** profile) {
+    return connectedWithSchema([&] { return query("getconfigdefault", profile); });
+}
+
+uint32_t SetScannerSetup(char* profile) {
+    const auto owner = platform::SharedBuffer::adopt(profile);
+    return connectedWithSchema([&] { return given(profile, [&] { return library->profiles.SetScannerSetup(profile); }); });
+}
+
+uint32_t SetCounter(uint32_t index, uint32_t value) {
+    return connected([&] { return library->profiles.SetCounter(index, value); });
+}
+
+uint32_t GetScannerSetupList() {
+    return connected([] { return requestList(Dispatcher::ListMode::Messages).code; });
+}
+
+uint32_t GetScannerSetupListSync(char** list) {
+    return connected([&] { return handOut(list, [] { return requestList(Dispatcher::ListMode::Text); }); });
+}
+
+uint32_t GetScannerSetupRemoteName(char** name) {
+    return connected([&] { return handOut(name, [] { return library->profiles.GetScannerSetupRemoteName(); }); });
+}
+
+uint32_t SelectScannerSetup(const char* name) {
+    return connected([&] { return given(name, [&] { return library->profiles.SelectScannerSetup(name); }); });
+}
+
+uint32_t SelectScannerOnlySetup(const char* name) {
+    return connected([&] { return given(name, [&] { return library->profiles.SelectScannerOnlySetup(name); }); });
+}
+
+// ---- Editing the profile ----
+
+uint32_t ScannerOpenUI(char** profile) {
+    if (!library->profiles.isAllowed())
+        return ERR_NOT_ALLOWED;
+    return connected([&] { return handOut(profile, [] { return library->editor.editAndWait(); }); });
+}
+
+uint32_t OpenUIAsync(bool local, void* a, void* b, void* c) {
+    return connectedWithSchema([&] { return local ? callSettingsLibrary(&Companions::OpenUI, a, a, b, c) : library->editor.begin(); });
+}
+
+uint32_t CloseUI(bool local, void* a, void* b, void* c) {
+    return connected([&] { return local ? callSettingsLibrary(&Companions::CloseUI, local, a, b, c) : always([] { library->editor.end(); }); });
+}
+
+void ProfileUI(const char* profile) {
+    always([&] { library->editor.ProfileUI(profile); });
+}
+
+// ---- Files ----
+
+uint32_t SendIccProfileFront(const char* path) {
+    return sendFile(path, ICC_FRONT);
+}
+
+uint32_t SendIccProfileBack(const char* path) {
+    return sendFile(path, ICC_BACK);
+}
+
+uint32_t SendCamCurvesFront(const char* path) {
+    return sendFile(path, CURVES_FRONT);
+}
+
+uint32_t SendCamCurvesBack(const char* path) {
+    return sendFile(path, CURVES_BACK);
+}
+
+uint32_t GetAllLogs(const char* directory) {
+    return fetchFiles("getalllogfiles", directory);
+}
+
+uint32_t GetLastLogs(const char* directory) {
+    return fetchFiles("getlastlogfiles", directory);
+}
+
+// ---- Raw commands ----
+
+uint32_t SendCommand(const char* command) {
+    return given(command, [&] { return library->channel.send(command), ERR_NOERROR; });
+}
+
+uint32_t SendCommandSync(const char* command, bool abortOnTimeout) {
+    const auto limit = abortOnTimeout ? Channel::Limit::Answer : Channel::Limit::None;
+    return given(command, [&] { return library->channel.request(command, limit).code; });
+}

@@ -1,0 +1,64 @@
+#include "api/images/flow_control.h"
+
+namespace kestra::api {
+
+uint32_t FlowControl::ScanBreak() {
+    const std::lock_guard lock(m_brakeMutex);
+    // Delivery pauses at once, not only when the scanner has answered.
+    m_fifo.setHeld(true);
+    const uint32_t result = setBraked(true);
+    m_fifo.setHeld(result == ERR_NOERROR);
+    return result;
+}
+
+uint32_t FlowControl::ScanContinue() {
+    const std::lock_guard lock(m_brakeMutex);
+    if (!m_flowHold) {
+        if (const uint32_t failure = setBraked(false))
+            return failure;
+    }
+    m_fifo.setHeld(false);
+    return ERR_NOERROR;
+}
+
+void FlowControl::run(const std::stop_token& stop) {
+    for (std::optional<uint32_t> images = 0; (images = m_fifo.awaitSizeOtherThan(*images, stop));) {
+        if (!m_status.isOffline())
+            follow(*images);
+    }
+}
+
+void FlowControl::follow(uint32_t images) {
+    const std::lock_guard lock(m_brakeMutex);
+    if (images >= m_limit) {
+        m_flowHold = setBraked(true) == ERR_NOERROR;
+        return;
+    }
+
+    // Given up even if "continue" fails: an empty FIFO never changes again, and ScanContinue must be able to help.
+    m_flowHold = false;
+    if (!m_fifo.isHeld())
+        setBraked(false);
+}
+
+uint32_t FlowControl::setBraked(bool braked) {
+    if (m_braked == braked)
+        return ERR_NOERROR;
+    const uint32_t result = m_channel.request(braked ? "brake" : "continue").code;
+    if (result == ERR_NOERROR)
+        m_braked = braked;
+    return result;
+}
+
+void FlowControl::brakeRefused() {
+    m_braked = false;
+    m_fifo.setHeld(false);
+}
+
+void FlowControl::reset() {
+    const std::lock_guard lock(m_brakeMutex);
+    m_braked = m_flowHold = false;
+    m_fifo.setHeld(false);
+}
+
+} // namespace kestra::api

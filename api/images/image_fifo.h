@@ -1,0 +1,69 @@
+#pragma once
+
+#include "api/images/target_profiles.h"
+#include "platform/shared_buffer.h"
+
+#include <kestra/api.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+namespace kestra::api {
+
+struct ImageFifoEntry {
+    platform::SharedBuffer info;  // at least a whole ImageInfo_t
+    platform::SharedBuffer image; // exactly the file, or none
+    std::optional<ColorConversion> conversion; // what is still to be done; without one the entry is ready
+
+    ImageProperties_t& properties() const { return info.as<ImageInfo_t>()->imageproperties; }
+};
+
+// The images between the transport and the application, in the order of arrival and without a bound.
+//
+// An entry goes: waiting for a converter -> claimed -> ready -> being delivered -> removed; most begin as ready. It
+// keeps its place in memory, and while it is claimed or being delivered only that thread touches its buffers.
+// The lock is a leaf. Every wait gives nothing once its stop is requested.
+class ImageFifo {
+public:
+    // Entries are taken only between these two.
+    void open();
+    void close();
+
+    // Drops all entries. No thread may be working on one.
+    void clear();
+
+    void push(ImageFifoEntry entry);
+
+    // For the converters.
+    ImageFifoEntry* claimConversion(const std::stop_token& stop);
+    void markReady(ImageFifoEntry& entry);
+
+    // For the one thread that delivers. The head counts as waiting until it is removed.
+    ImageFifoEntry* awaitHead(const std::stop_token& stop);
+    void removeHead();
+
+    // While held, awaitHead gives no entry.
+    void setHeld(bool held);
+    bool isHeld() const;
+
+    uint32_t size() const { return m_size; }
+    std::optional<uint32_t> awaitSizeOtherThan(uint32_t size, const std::stop_token& stop);
+
+private:
+    void publish();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::condition_variable_any m_conversionAdded;
+    std::deque<ImageFifoEntry> m_entries;
+    std::deque<ImageFifoEntry*> m_unclaimed;
+    std::atomic<uint32_t> m_size = 0;
+    bool m_open = false;
+    bool m_held = false;
+};
+
+} // namespace kestra::api

@@ -1,0 +1,200 @@
+#include "api/library.h"
+
+#include "platform/clock.h"
+#include "profile/codec.h"
+#include "protocol/data_object.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace kestra::api {
+namespace {
+
+using platform::SharedBuffer;
+
+constexpr const char* VERSION = "KesApi.dll 2.2.1.3";
+
+// Enough for both sides of two sheets. Each converter doubles an image in memory, which a 32-bit host can ill afford.
+constexpr unsigned MAX_CONVERTERS = 4;
+
+} // namespace
+
+Library::Library(Settings theSettings, EntryPoints entryPoints, Timing theTiming)
+    : settings(std::move(theSettings)), timing(theTiming), m_entryPoints(entryPoints) {}
+
+Library::~Library() {
+    callbacks.setControl(nullptr);
+    callbacks.setImage(nullptr);
+    ApiConfig_t silent{};
+    Config_KesApi(silent);
+    StopAll();
+}
+
+uint32_t Library::Config_KesApi(ApiConfig_t& config) {
+    config.apiqueue = config.apiqueue == 0 ? FlowControl::DEFAULT_LIMIT : std::min(config.apiqueue, FlowControl::MAX_LIMIT);
+
+    const std::lock_guard lock(m_configMutex);
+    m_config = config;
+    log.configure(config.logCallback, config.apilevel);
+    flow.setLimit(config.apiqueue);
+    return m_companions ? m_companions->Configure_KesUsb(&m_config) : uint32_t{ERR_NOERROR};
+}
+
+std::string Library::GetApiVersion() const {
+    const auto transport = companions();
+    char* text = nullptr;
+    if (status.isOffline() || !transport || transport->GetUsbVersion(&text) != ERR_NOERROR || !text)
+        return VERSION;
+    const auto owner = SharedBuffer::adopt(text);
+    return std::string(VERSION) + " - " + text;
+}
+
+std::shared_ptr<const Companions> Library::companions() const {
+    const std::lock_guard lock(m_configMutex);
+    return m_companions;
+}
+
+uint32_t Library::ScannerConnect(std::string_view client, int32_t highestSchema, int32_t lowestSchema) {
+    if (refuseInsideCallback("ScannerConnect"))
+        return ERR_SEQUENCE_ERROR;
+    const std::lock_guard lock(m_connectionMutex);
+    StopAll();
+
+    uint32_t result = startWorkers();
+    if (result == ERR_NOERROR)
+        result = openTransport();
+    if (result == ERR_NOERROR)
+        result = introduce(client, highestSchema, lowestSchema);
+    if (result != ERR_NOERROR) {
+        StopAll(); // ScannerDisconnect would refuse to, because the scanner is offline
+        return result;
+    }
+
+    status.setScannerState(KES_STATE_NOT_READY);
+    return SetScannerTime();
+}
+
+uint32_t Library::ScannerDisconnect() {
+    if (status.isOffline())
+        return ERR_NOT_CONNECTED;
+    if (refuseInsideCallback("ScannerDisconnect"))
+        return ERR_SEQUENCE_ERROR;
+    const std::lock_guard lock(m_connectionMutex);
+
+    const uint32_t result = channel.request("disconnect", Channel::Limit::TurnAndAnswer).code;
+    if (result == ERR_NOERROR)
+        channel.send("disconnected");
+    fifo.close();
+    status.close();
+    const uint32_t stopped = StopAll();
+    return result != ERR_NOERROR ? result : stopped;
+}
+
+// Stopping waits for every thread on which a callback can run.
+bool Library::refuseInsideCallback(const char* function) const {
+    const bool inside = callbacks.isCallerInside();
+    if (inside)
+        log(1, "%s refused: it cannot be called from a callback\n", function);
+    return inside;
+}
+
+uint32_t Library::startWorkers() try {
+    const auto start = [&](auto& part, auto body) {
+        m_workers.emplace_back([this, &part, body](const std::stop_token& stop) {
+            // Only a lack of memory can throw. The work goes on with whatever comes next.
+            while (!stop.stop_requested()) {
+                try {
+                    (part.*body)(stop);
+                } catch (const std::exception& error) {
+                    log(1, "Unexpected failure: %s\n", error.what());
+                }
+            }
+        });
+    };
+    start(images, &ImagePipeline::runDelivery);
+    start(dispatcher, &Dispatcher::ThreadProcReplyDispatcher);
+    start(flow, &FlowControl::run);
+    for (unsigned count = std::clamp(std::thread::hardware_concurrency(), 1U, MAX_CONVERTERS); count > 0; --count)
+        start(images, &ImagePipeline::runConverter);
+    return ERR_NOERROR;
+} catch (const std::system_error& error) {
+    log(1, "A worker thread cannot be started: %s\n", error.what());
+    return ERR_CB_THREAD;
+}
+
+uint32_t Library::openTransport() {
+    const auto transport = std::make_shared<Companions>();
+    if (const uint32_t failure = transport->load(settings))
+        return failure;
+    {
+        const std::lock_guard lock(m_configMutex);
+        m_companions = transport;
+        if (const uint32_t failure = transport->Configure_KesUsb(&m_config))
+            return failure;
+    }
+    if (const uint32_t failure = transport->SetCB_DataInUsb(m_entryPoints.image, m_entryPoints.data))
+        return failure;
+
+    // The scanner may speak as soon as the device is open. Its texts wait in the queue for no longer than that takes.
+    fifo.open();
+    status.open();
+    channel.open([send = transport->DataOutUsb](SharedBuffer frame) { return send(frame.release()) == ERR_NOERROR; });
+    return transport->ConnectUsb(protocol::USB_VENDOR_ID, protocol::USB_PRODUCT_ID);
+}
+
+uint32_t Library::introduce(std::string_view client, int32_t highestSchema, int32_t lowestSchema) {
+    if (highestSchema >= 1 && (highestSchema < minSchemaVersion || lowestSchema > CURRENT_SCHEMA_VERSION))
+        return ERR_VERSION_MISMATCH;
+    profileStore.clientSchema = highestSchema;
+    return channel.request("connect " + quote(client) + " " + toString(highestSchema) + " " + toString(lowestSchema)).code;
+}
+
+// The scanner knows no time zones: it is given the wall clock's reading as if that were UTC.
+uint32_t Library::SetScannerTime() {
+    const platform::LocalTime now = platform::LocalTime::now();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now.timePoint()).time_since_epoch();
+    return channel.request("settime " + std::to_string(seconds.count()) + " " + toString(now.millisecond())).code;
+}
+
+uint32_t Library::StopAll() {
+    // Closing comes first: a worker, or a callback that runs on one, may be waiting for the scanner.
+    fifo.close();
+    channel.close();
+    for (platform::Worker& worker : m_workers)
+        worker.requestStop();
+    m_workers.clear();
+    fifo.clear();
+
+    const auto transport = companions();
+    const uint32_t result = transport ? transport->DisconnectUsb() : uint32_t{ERR_NOERROR};
+    {
+        const std::lock_guard lock(m_configMutex);
+        m_companions.reset();
+    }
+
+    replies.clear();
+    channel.endEdit();
+    flow.reset();
+    profileStore.reset();
+    status.reset();
+    return result;
+}
+
+void Library::DataInCBImg(void* info, void* image, uint32_t count) {
+    auto block = SharedBuffer::adopt(info);
+    auto file = SharedBuffer::adopt(image, count);
+    const ThreadSet::Member answering(channel.answerThreads());
+    images.receive(std::move(block), std::move(file));
+}
+
+void Library::DataInCBCmd(void* info, void* data, uint32_t count, uint32_t type, int32_t error) {
+    const auto block = SharedBuffer::adopt(info);
+    const auto payload = SharedBuffer::adopt(data, count);
+    const ThreadSet::Member answering(channel.answerThreads());
+    if (error != 0 || !payload)
+        dispatcher.receiveFault(static_cast<uint32_t>(error));
+    else if (protocol::hasType(type, protocol::TYPE_TEXT))
+        dispatcher.receive(platform::boundedText({payload.as<char>(), payload.size()}));
+}
+
+} // namespace kestra::api

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+
+namespace kestra::api {
+
+// Where the library finds its companions and its files. Read once, when it is loaded.
+struct Settings {
+    std::filesystem::path transportLibrary;
+    std::filesystem::path uiLibrary;
+    std::filesystem::path profileFolder;
+
+    // From config.ini; empty when not set or not both readable and writable.
+    std::filesystem::path imageStorage;
+    std::filesystem::path overrideProfile;
+
+    static Settings read(const std::filesystem::path& libraryFolder);
+};
+
+} // namespace kestra::api

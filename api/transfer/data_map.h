@@ -1,0 +1,16 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace kestra::api {
+
+// Opens a file transfer in either direction: three entries about the whole, then the name of each file under its id.
+using DataMap = std::map<int, std::string>;
+
+constexpr int DATA_MAP_MODE = 0;
+constexpr int DATA_MAP_FOLDER = 1; // relative to the receiver's target folder
+constexpr int DATA_MAP_TOTAL_SIZE = 2;
+constexpr int DATA_MAP_FIRST_FILE = 3;
+
+} // namespace kestra::api

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "api/callbacks.h"
+#include "api/commands/channel.h"
+#include "api/commands/reply.h"
+#include "api/transfer/importer.h"
+
+#include <memory>
+#include <mutex>
+
+namespace kestra::api {
+
+// Fetches files from the scanner. The lock keeps a new request apart from the dispatcher's work, and is a leaf.
+class FileReceiver {
+public:
+    FileReceiver(const CallbackLog& log, Callbacks& callbacks, Channel& channel)
+        : m_log(log), m_callbacks(callbacks), m_channel(channel) {}
+
+    // Gives up any earlier transfer and asks for a new one, without waiting.
+    void request(std::string_view command, std::filesystem::path directory);
+
+    // For the dispatcher. A reply that is malformed or out of turn throws.
+    void onMap(const Reply& reply);
+    void onBegin(const Reply& reply);
+    void onData(const Reply& reply);
+    void onEnd(const Reply& reply);
+
+private:
+    const CallbackLog& m_log;
+    Callbacks& m_callbacks;
+    Channel& m_channel;
+
+    std::mutex m_mutex;
+    std::unique_ptr<Importer> m_importer = std::make_unique<Importer>();
+};
+
+} // namespace kestra::api

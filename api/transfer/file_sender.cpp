@@ -1,0 +1,90 @@
+#include "api/transfer/file_sender.h"
+
+#include "api/transfer/data_map.h"
+#include "profile/assertion.h"
+#include "profile/base64.h"
+#include "profile/codec.h"
+#include "profile/text_writer.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace kestra::api {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every other failure is the file's.
+struct TransferFailure : std::runtime_error {
+    TransferFailure(uint32_t code, const char* text) : std::runtime_error(text), result(code) {}
+
+    uint32_t result;
+};
+
+} // namespace
+
+uint32_t FileSender::send(const fs::path& file, const ScannerFile& target) try {
+    if (m_busy.exchange(true))
+        throw TransferFailure(ERR_SEQUENCE_ERROR, "another transfer is running");
+    const auto release = [](std::atomic<bool>* busy) { *busy = false; };
+    const std::unique_ptr<std::atomic<bool>, decltype(release)> running(&m_busy, release);
+
+    PrepareFileTransfer(file, target);
+    SendFileSet(file, target);
+    return ERR_NOERROR;
+} catch (const std::runtime_error& error) {
+    m_log(1, "File transfer stopped: %s\n", error.what());
+    const auto* failure = dynamic_cast<const TransferFailure*>(&error);
+    return failure ? failure->result : uint32_t{ERR_ARGUMENT};
+}
+
+void FileSender::PrepareFileTransfer(const fs::path& file, const ScannerFile& target) {
+    assertThat(fs::is_regular_file(file), "std::filesystem::is_regular_file(path)");
+    assertThat(file.extension() == fs::path(target.name).extension(), "path.extension() == newPath.extension()");
+    sendMessage(target.setCommand);
+}
+
+void FileSender::SendFileSet(const fs::path& file, const ScannerFile& target) {
+    const auto total = static_cast<int32_t>(fs::file_size(file));
+    const DataMap map = {
+        {DATA_MAP_MODE, "w"},
+        {DATA_MAP_FOLDER, ""},
+        {DATA_MAP_TOTAL_SIZE, toString(total)},
+        {DATA_MAP_FIRST_FILE, std::string(target.name)},
+    };
+    sendPaced("data_map " + writeRecord(map));
+
+    if (!m_callbacks.isUiControlActive())
+        throw TransferFailure(ERR_SEQUENCE_ERROR, "assertion \"cb_ControlData == lpfn_uicontrolcb\" failed");
+    m_callbacks.notify(CTYPE_TRANSFER_BEGIN, static_cast<uint32_t>(total));
+    SendFileData(file, DATA_MAP_FIRST_FILE);
+}
+
+// The end shows only when a read fails, so a file that fills its last chunk is followed by an empty one.
+void FileSender::SendFileData(const fs::path& file, int id) {
+    std::ifstream stream(file, std::ios::binary);
+    assertThat(stream.is_open(), "is");
+    sendPaced("data_begin " + toString(id));
+    while (stream) {
+        std::ostringstream chunk;
+        const int count = base64Encode(stream, chunk);
+        assertThat(!stream.bad(), "!is.bad()");
+        sendPaced("data " + toString(id) + " " + chunk.str());
+        m_callbacks.notify(CTYPE_TRANSFER_DATA, static_cast<uint32_t>(count));
+    }
+    sendPaced("data_end " + toString(id));
+}
+
+void FileSender::sendMessage(std::string_view message) {
+    if (const uint32_t failure = m_channel.send(message))
+        throw TransferFailure(failure, "a message did not reach the scanner");
+}
+
+void FileSender::sendPaced(std::string_view message) {
+    sendMessage(message);
+    std::this_thread::sleep_for(m_pause);
+}
+
+} // namespace kestra::api
