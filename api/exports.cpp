@@ -90,7 +90,8 @@ uint32_t sendFile(const char* path, const ScannerFile& target) noexcept {
 }
 
 uint32_t fetchFiles(std::string_view command, const char* directory) noexcept {
-    return given(directory, [&] { return library->fileReceiver.request(command, platform::toPath(directory)), ERR_NOERROR; });
+    return given(directory,
+                 [&] { return library->fileReceiver.request(command, platform::toPath(directory)), ERR_NOERROR; });
 }
 
 // An image is always accepted: the FIFO has no bound, and flow control brakes the scanner instead.
@@ -260,7 +261,8 @@ uint32_t GetScannerSetupDefault(char** profile) {
 
 uint32_t SetScannerSetup(char* profile) {
     const auto owner = platform::SharedBuffer::adopt(profile);
-    return connectedWithSchema([&] { return given(profile, [&] { return library->profiles.SetScannerSetup(profile); }); });
+    return connectedWithSchema(
+        [&] { return given(profile, [&] { return library->profiles.SetScannerSetup(profile); }); });
 }
 
 uint32_t SetCounter(uint32_t index, uint32_t value) {
@@ -296,11 +298,15 @@ uint32_t ScannerOpenUI(char** profile) {
 }
 
 uint32_t OpenUIAsync(bool local, void* a, void* b, void* c) {
-    return connectedWithSchema([&] { return local ? callSettingsLibrary(&Companions::OpenUI, a, a, b, c) : library->editor.begin(); });
+    return connectedWithSchema(
+        [&] { return local ? callSettingsLibrary(&Companions::OpenUI, a, a, b, c) : library->editor.begin(); });
 }
 
 uint32_t CloseUI(bool local, void* a, void* b, void* c) {
-    return connected([&] { return local ? callSettingsLibrary(&Companions::CloseUI, local, a, b, c) : always([] { library->editor.end(); }); });
+    return connected([&] {
+        return local ? callSettingsLibrary(&Companions::CloseUI, local, a, b, c)
+                     : always([] { library->editor.end(); });
+    });
 }
 
 void ProfileUI(const char* profile) {

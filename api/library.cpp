@@ -31,7 +31,8 @@ Library::~Library() {
 }
 
 uint32_t Library::Config_KesApi(ApiConfig_t& config) {
-    config.apiqueue = config.apiqueue == 0 ? FlowControl::DEFAULT_LIMIT : std::min(config.apiqueue, FlowControl::MAX_LIMIT);
+    config.apiqueue =
+        config.apiqueue == 0 ? FlowControl::DEFAULT_LIMIT : std::min(config.apiqueue, FlowControl::MAX_LIMIT);
 
     const std::lock_guard lock(m_configMutex);
     m_config = config;
@@ -84,8 +85,6 @@ uint32_t Library::ScannerDisconnect() {
     const uint32_t result = channel.request("disconnect", Channel::Limit::TurnAndAnswer).code;
     if (result == ERR_NOERROR)
         channel.send("disconnected");
-    fifo.close();
-    status.close();
     const uint32_t stopped = StopAll();
     return result != ERR_NOERROR ? result : stopped;
 }
@@ -135,18 +134,19 @@ uint32_t Library::openTransport() {
     if (const uint32_t failure = transport->SetCB_DataInUsb(m_entryPoints.image, m_entryPoints.data))
         return failure;
 
-    // The scanner may speak as soon as the device is open. Its texts wait in the queue for no longer than that takes.
     fifo.open();
     status.open();
-    channel.open([send = transport->DataOutUsb](SharedBuffer frame) { return send(frame.release()) == ERR_NOERROR; });
-    return transport->ConnectUsb(protocol::USB_VENDOR_ID, protocol::USB_PRODUCT_ID);
+    return channel.open(
+        [&] { return transport->ConnectUsb(protocol::USB_VENDOR_ID, protocol::USB_PRODUCT_ID); },
+        [send = transport->DataOutUsb](SharedBuffer frame) { return send(frame.release()) == ERR_NOERROR; });
 }
 
 uint32_t Library::introduce(std::string_view client, int32_t highestSchema, int32_t lowestSchema) {
     if (highestSchema >= 1 && (highestSchema < minSchemaVersion || lowestSchema > CURRENT_SCHEMA_VERSION))
         return ERR_VERSION_MISMATCH;
     profileStore.clientSchema = highestSchema;
-    return channel.request("connect " + quote(client) + " " + toString(highestSchema) + " " + toString(lowestSchema)).code;
+    return channel.request("connect " + quote(client) + " " + toString(highestSchema) + " " + toString(lowestSchema))
+        .code;
 }
 
 // The scanner knows no time zones: it is given the wall clock's reading as if that were UTC.
@@ -160,11 +160,13 @@ uint32_t Library::StopAll() {
     // Closing comes first: a worker, or a callback that runs on one, may be waiting for the scanner.
     fifo.close();
     channel.close();
+    status.close();
     for (platform::Worker& worker : m_workers)
         worker.requestStop();
     m_workers.clear();
     fifo.clear();
 
+    // Held to the end: the last report may go to a callback of the settings library.
     const auto transport = companions();
     const uint32_t result = transport ? transport->DisconnectUsb() : uint32_t{ERR_NOERROR};
     {

@@ -42,4 +42,26 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes) {
     return false;
 }
 
+std::optional<std::string> readTextFile(const std::filesystem::path& file) {
+    const auto bytes = readFile(file);
+    if (!bytes)
+        return std::nullopt;
+    std::string text;
+    for (size_t at = 0; at < bytes->size(); ++at) {
+        if (bytes->compare(at, 2, "\r\n") != 0)
+            text += (*bytes)[at];
+    }
+    return text;
+}
+
+bool replaceTextFile(const std::filesystem::path& file, std::string_view text) {
+    std::string bytes;
+    for (const char character : text) {
+        if (character == '\n')
+            bytes += '\r';
+        bytes += character;
+    }
+    return replaceFile(file, bytes);
+}
+
 } // namespace kestra::platform

@@ -37,6 +37,11 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes);
 // Like writeFile, but whatever happens the file holds either its old or its new content.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+// readFile and replaceFile in Windows' text mode: a line feed in the text is a carriage return and line feed in the
+// file.
+std::optional<std::string> readTextFile(const std::filesystem::path& file);
+bool replaceTextFile(const std::filesystem::path& file, std::string_view text);
+
 // Gives a file another name in one step, in place of any file that has the name already.
 bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -7,13 +7,16 @@
 
 namespace kestra::api {
 
-void Channel::open(Sink sink) {
+uint32_t Channel::open(const std::function<uint32_t()>& connect, Sink sink) {
     {
         const std::lock_guard lock(m_sendMutex);
+        if (const uint32_t failure = connect())
+            return failure;
         m_sink = std::move(sink);
     }
     const std::lock_guard lock(m_mutex);
     m_open = true;
+    return ERR_NOERROR;
 }
 
 void Channel::close() {

@@ -38,7 +38,9 @@ public:
 
     Channel(const CallbackLog& log, std::chrono::milliseconds round) : m_log(log), m_round(round) {}
 
-    void open(Sink sink);
+    // Opens if `connect` gives ERR_NOERROR, and gives its result. Whoever sends meanwhile waits, as the transport's
+    // thread may for its first "pong".
+    uint32_t open(const std::function<uint32_t()>& connect, Sink sink);
 
     // Ends all waits with ERR_NOT_CONNECTED and forgets a pending edit. Once it returns, the sink is no longer used.
     void close();

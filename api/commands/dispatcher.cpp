@@ -94,7 +94,8 @@ std::optional<Answer> Dispatcher::act(const Reply& reply) {
         break;
     case FeederLoaded:
         status.feederLoaded = reply.number();
-        m_to.callbacks.notify(CTYPE_FEEDER, status.feederLoaded, status.feederLoaded ? "Feeder loaded" : "Feeder emtpy");
+        m_to.callbacks.notify(CTYPE_FEEDER, status.feederLoaded,
+                              status.feederLoaded ? "Feeder loaded" : "Feeder emtpy");
         break;
     case NextFeederLoaded:
         status.nextFeederLoaded = reply.number();
@@ -129,7 +130,8 @@ std::optional<Answer> Dispatcher::act(const Reply& reply) {
         m_to.callbacks.notify(CTYPE_TRANSFER_ACK);
         break;
     case Unknown:
-        m_to.callbacks.notify(CTYPE_COMMAND_CTRLAPP, static_cast<uint32_t>(std::min(reply.text.size(), MAX_MESSAGE_LENGTH)), reply.text);
+        m_to.callbacks.notify(CTYPE_COMMAND_CTRLAPP,
+                              static_cast<uint32_t>(std::min(reply.text.size(), MAX_MESSAGE_LENGTH)), reply.text);
         break;
     }
     return std::nullopt;

@@ -97,10 +97,10 @@ platform::SharedBuffer ConvertImageIcc(Bytes tiff, const RowLayout& rows, const 
     imaging::TiffWriter result(pixels->size() + DIRECTORY_ALLOWANCE);
     TIFF* const out = result.handle();
     CopyTiffTags(source.handle(), out);
-    const bool written =
-        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, rows.lines) &&
-        (!conversion.embed || TIFFSetField(out, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile.size()), profile.data())) &&
-        writeStrip(out, *pixels, rows, transform);
+    const bool written = TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, rows.lines) &&
+                         (!conversion.embed || TIFFSetField(out, TIFFTAG_ICCPROFILE,
+                                                            static_cast<uint32_t>(profile.size()), profile.data())) &&
+                         writeStrip(out, *pixels, rows, transform);
     return written ? result.finish() : platform::SharedBuffer();
 } catch (const std::bad_alloc&) {
     return {};

@@ -14,7 +14,8 @@ struct RowLayout {
 };
 
 // A new TIFF file of one strip, with the colours taken from the file's own ICC profile to the target's. Gives an empty
-// buffer unless the file is uncompressed 8-bit RGB with its rows in one piece and a usable profile, and memory suffices.
+// buffer unless the file is uncompressed 8-bit RGB with its rows in one piece and a usable profile, and memory
+// suffices.
 platform::SharedBuffer ConvertImageIcc(Bytes tiff, const RowLayout& rows, const ColorConversion& conversion);
 
 } // namespace kestra::api

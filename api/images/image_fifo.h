@@ -15,8 +15,8 @@
 namespace kestra::api {
 
 struct ImageFifoEntry {
-    platform::SharedBuffer info;  // at least a whole ImageInfo_t
-    platform::SharedBuffer image; // exactly the file, or none
+    platform::SharedBuffer info;               // at least a whole ImageInfo_t
+    platform::SharedBuffer image;              // exactly the file, or none
     std::optional<ColorConversion> conversion; // what is still to be done; without one the entry is ready
 
     ImageProperties_t& properties() const { return info.as<ImageInfo_t>()->imageproperties; }

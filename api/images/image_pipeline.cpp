@@ -97,8 +97,9 @@ std::optional<ImageFifoEntry> ImagePipeline::admit(SharedBuffer info, SharedBuff
 void ImagePipeline::dump(const ImageFifoEntry& entry) const {
     const ImageProperties_t& image = entry.properties();
     m_log(1, "Write header and image files to disk (seqID=%u)\n", static_cast<uint32_t>(image.seqId));
-    const std::string name = platform::formatText("DO_%s_%05llu_%u_%u", platform::LocalTime::now().fileStamp().c_str(),
-                                                  static_cast<unsigned long long>(image.seqId), image.side, image.stream);
+    const std::string name =
+        platform::formatText("DO_%s_%05llu_%u_%u", platform::LocalTime::now().fileStamp().c_str(),
+                             static_cast<unsigned long long>(image.seqId), image.side, image.stream);
     platform::writeFile(m_dumpFolder / (name + ".iih"), Bytes(entry.info.data(), blockLength(entry.info)));
     platform::writeFile(m_dumpFolder / (name + extensionOf(image)), entry.image.bytes());
 }
@@ -126,7 +127,8 @@ void ImagePipeline::convert(ImageFifoEntry& entry) const {
 
     SharedBuffer converted;
     if (isPlainTiff(image))
-        converted = ConvertImageIcc(entry.image.bytes(), {image.pixelsPerLine, image.lines, image.bytesPerLine}, *entry.conversion);
+        converted = ConvertImageIcc(entry.image.bytes(), {image.pixelsPerLine, image.lines, image.bytesPerLine},
+                                    *entry.conversion);
     if (!converted) {
         m_log(1, "%s Image %s (Stream %d): SeqID %10lld failed to process ICC profile\n", sideName(image), format,
               static_cast<int>(image.stream), seqIdOf(image));

@@ -40,7 +40,7 @@ Answer ProfileExchange::GetScannerSetupRemoteName() {
 
 uint32_t ProfileExchange::SetScannerSetup(const std::string& text) {
     const auto effective = m_overrideFile.empty() ? text : read(m_overrideFile);
-    const uint32_t result = effective ? SendScannerSetup(*effective) : ERR_VERSION_MISMATCH;
+    const uint32_t result = effective ? SendScannerSetup(*effective) : uint32_t{ERR_VERSION_MISMATCH};
     if (result == ERR_NOERROR)
         m_local.deselect();
     return result;
@@ -62,7 +62,7 @@ uint32_t ProfileExchange::SelectScannerSetup(std::string_view name) {
 
     m_local.deselect();
     const auto text = read(*file);
-    const uint32_t result = text ? SendScannerSetup(*text) : ERR_VERSION_MISMATCH;
+    const uint32_t result = text ? SendScannerSetup(*text) : uint32_t{ERR_VERSION_MISMATCH};
     if (result == ERR_NOERROR)
         m_local.select(*file, *text, m_store.currentProfile().name);
     return result;

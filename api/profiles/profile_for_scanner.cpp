@@ -38,8 +38,8 @@ std::optional<ProfileData> profileForScanner(const std::string& text, Schemas sc
     TextReader reader(text);
     int schema = reader.readHeader();
     const auto logSchemas = [&](uint32_t level, const char* adjective) {
-        log(level, "SetScannerSetup() with %sProfile-Version %d (Driver %d, Api %d, Api-Min %d, Scanner %d)\n", adjective,
-            schema, schemas.client, CURRENT_SCHEMA_VERSION, minSchemaVersion, schemas.scanner);
+        log(level, "SetScannerSetup() with %sProfile-Version %d (Driver %d, Api %d, Api-Min %d, Scanner %d)\n",
+            adjective, schema, schemas.client, CURRENT_SCHEMA_VERSION, minSchemaVersion, schemas.scanner);
     };
     logSchemas(3, "");
 

@@ -12,7 +12,8 @@ struct Schemas {
     int32_t scanner;
 };
 
-// Reads a profile text of any schema and fits it to the scanner's. Gives nothing, and logs why, when that cannot be done.
+// Reads a profile text of any schema and fits it to the scanner's. Gives nothing, and logs why, when that cannot be
+// done.
 std::optional<ProfileData> profileForScanner(const std::string& text, Schemas schemas, const CallbackLog& log);
 
 } // namespace kestra::api
