@@ -3,10 +3,10 @@
 namespace {
 
 // dlclose runs a library's destructor functions before its static destructors; exit runs them the other way round.
-constinit bool processIsExiting = false;
+constinit bool detached = false;
 
 struct ExitWatch {
-    ~ExitWatch() { processIsExiting = true; }
+    ~ExitWatch() { detached = true; }
 };
 
 [[gnu::constructor]] void load() {
@@ -15,8 +15,12 @@ struct ExitWatch {
 }
 
 [[gnu::destructor]] void unload() {
-    if (!processIsExiting)
+    if (!std::exchange(detached, true))
         kestra::platform::onLibraryUnload();
 }
 
 } // namespace
+
+bool kestra::platform::isAttached() {
+    return !detached;
+}

@@ -8,6 +8,8 @@
 
 namespace {
 
+constinit bool detached = false;
+
 // The C runtime looks these functions up in Windows' libraries at their first use, which takes the loader lock. That
 // must not happen on a worker for which an unload, holding that lock, is waiting.
 void resolveLateBindings() {
@@ -19,7 +21,13 @@ void resolveLateBindings() {
 
 } // namespace
 
+bool kestra::platform::isAttached() {
+    return !detached;
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processIsExiting) {
+    if (reason == DLL_PROCESS_DETACH)
+        detached = true;
     try {
         if (reason == DLL_PROCESS_ATTACH) {
             resolveLateBindings();

@@ -1,0 +1,96 @@
+// The shell's two boundaries: PixMain for the host, and the services of the DriverInitBlock for the bridge.
+#include "isis/shell/library_search.h"
+#include "isis/shell/shell.h"
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "platform/library.h"
+
+#include <utility>
+
+namespace kestra::isis {
+namespace {
+
+// Made by the first message and not at the load, since it loads libraries. A set-up that failed is not tried again.
+constinit platform::Resident<Shell> shell;
+constinit bool firstCall = true;
+
+// Only a lack of memory throws in the shell.
+template <class Result, class Action>
+Result guarded(Result failure, Action action) noexcept {
+    try {
+        return action();
+    } catch (...) {
+        return failure;
+    }
+}
+
+// For the services that have no way to fail.
+template <class Action>
+int32_t attempt(Action action) noexcept {
+    return guarded(1, [&] { return action(), 1; });
+}
+
+void* loadLibrary(const char* name, const char* extension, char* path, int32_t logFailure) {
+    return guarded<void*>(nullptr, [&] {
+        const std::string file = std::string(name) + (extension ? extension : "");
+        const Need need = logFailure ? Need::Required : Need::Optional;
+        platform::Module module = LoadLibrarySearch(shell->paths(), shell->log(), file, need);
+        if (module && path)
+            platform::copyText({path, PATH_SIZE}, platform::toText(module.path()));
+        return module.release();
+    });
+}
+
+KESTRA_PRINTF(1, 2) void logPrintf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    attempt([&] { shell->log().LogPrintfV(format, arguments); });
+    va_end(arguments);
+}
+
+constexpr DriverInitBlock SERVICES{
+    .loadLibrary = loadLibrary,
+    .logPrintf = logPrintf,
+    .timerStart = [] { shell->tracer().TimerStart(); },
+    .timerStop = [] { shell->tracer().TimerStop(); },
+    .messageName = [](uint32_t message) { return guarded("", [&] { return shell->messageName(message); }); },
+    .messageTrace =
+        [](uint32_t message, Param p1, Param p2, Status result) {
+            return guarded("", [&] { return shell->messageTrace({message, p1, p2, result}); });
+        },
+    .iniInt = [](const char* key, int32_t* value,
+                 IniMode mode) { return attempt([&] { shell->ini().IniInt(key, *value, mode); }); },
+    .iniString = [](const char* key, char* value, uint32_t size,
+                    IniMode mode) { return attempt([&] {
+                                        shell->ini().IniString(key, {value, size}, mode);
+                                    }); },
+    .errorText =
+        [](int32_t error, char* buffer, uint32_t size) {
+            attempt([&] { platform::copyText({buffer, size}, shell->ErrorText(static_cast<int16_t>(error))); });
+        },
+};
+
+} // namespace
+
+// The shell's own errors are plain negative numbers, unlike the bridge's.
+extern "C" Status KESTRA_ISIS_CALL PixMain(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
+    if (!platform::isAttached()) {
+        platform::debugOutput("KesZ31.PXN: FUNCTION CALL AFTER PROCESS DETACH\r\n");
+        return -ISIS_NOT_LOADED;
+    }
+    return guarded(-ISIS_NO_MEMORY, [&] {
+        if (std::exchange(firstCall, false)) {
+            if (const Status failure = shell.create(SERVICES).start())
+                return failure;
+        }
+        return shell ? shell->handle(descriptor, message, p1, p2) : -ISIS_NO_SYSTEM_DRIVER;
+    });
+}
+
+} // namespace kestra::isis
+
+void kestra::platform::onLibraryLoad() {}
+
+void kestra::platform::onLibraryUnload() {
+    isis::shell.destroy();
+}
