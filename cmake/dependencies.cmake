@@ -5,7 +5,7 @@ endforeach()
 
 if(WIN32)
     set(prefix ${KESTRA_CROSS_PREFIX})
-    if(NOT EXISTS ${prefix}/recipe)
+    if(NOT EXISTS ${prefix}/lib/libtiff.a)
         message(FATAL_ERROR "The libraries for this target have not been built yet; scripts/build does that.")
     endif()
     set(KESTRA_LIBUSB_DLL ${prefix}/bin/libusb-1.0.dll)

@@ -31,10 +31,43 @@ install_packages() {
         --no-install-recommends "${missing[@]}" >/dev/null || fail "could not install ${missing[*]}"
 }
 
+# private_apt FOLDER TYPE SUITE ARGUMENT...: apt-get on one suite of the machine's Debian mirror. Its lists are kept
+# in the folder, so that the machine's configuration stays as it is.
+private_apt() {
+    local folder=$1 type=$2 suite=$3 mirror
+    shift 3
+    mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' 'Release: bookworm' 'Component: main' | sed -n 1p)
+    [[ $mirror ]] || fail "apt knows no mirror of Debian 12 (bookworm)"
+    mkdir -p "$folder"/{lists/partial,cache}
+    echo "$type [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
+        >"$folder/sources.list"
+    apt-get -qq -o "Dir::Etc::SourceList=$folder/sources.list" -o Dir::Etc::SourceParts=- \
+        -o "Dir::State::Lists=$folder/lists" -o "Dir::Cache=$folder/cache" -o APT::Sandbox::User=root "$@"
+}
+
 install_wine() {
     install_packages wine wine64 wine32:i386 xvfb xauth binutils
-    /usr/lib/wine/wine --version >/dev/null 2>&1 || install_packages qemu-user gcc
+    /usr/lib/wine/wine --version >/dev/null 2>&1 || install_emulated_wine
 }
+
+# Some virtual machines run 64-bit code only. There QEMU runs the 32-bit half of Wine. It has to be Debian 13's, which is
+# linked statically: Debian 12's lets all threads share one descriptor table, and so mixes up their thread-local storage.
+install_emulated_wine() (
+    local loaders=$KESTRA_CACHE/emulated-wine
+    [[ ! -d $loaders ]] || exit 0
+    say "This machine cannot run 32-bit programs; fetching an emulator for them"
+    rm -rf "$loaders.new"
+    mkdir -p "$loaders.new"
+    cd "$loaders.new"
+    private_apt "$PWD/apt" deb trixie update
+    private_apt "$PWD/apt" deb trixie download qemu-user/trixie
+    dpkg-deb --fsys-tarfile qemu-user_*.deb | tar -x --strip-components=3 ./usr/bin/qemu-i386
+    rm -r apt qemu-user_*.deb
+    printf '#!/bin/sh\nWINELOADERNOEXEC=1 exec "${0%%/*}/qemu-i386" /usr/lib/wine/wine "$@"\n' >wine
+    chmod +x wine
+    ln -s /usr/lib/wine/wine64 wine64
+    mv "$loaders.new" "$loaders"
+)
 
 # Makes sure that the compiler and the libraries of a preset are there.
 prepare_preset() {
