@@ -7,13 +7,14 @@
 
 namespace kestra::platform {
 
-// The body runs on a thread of the system's pool. That thread outlives the body, and the pool knows when it has left
-// the library's code for good.
+// The body runs in a thread pool of its own. The pool's thread outlives the body, and the pool knows when that thread
+// has left the library's code for good.
 struct Worker::Thread {
     Body body;
     std::stop_source stop;
     std::atomic<DWORD> id = 0;
-    PTP_WORK work = nullptr;
+    std::unique_ptr<TP_POOL, decltype(&CloseThreadpool)> pool{CreateThreadpool(nullptr), CloseThreadpool};
+    std::unique_ptr<TP_WORK, decltype(&CloseThreadpoolWork)> work{nullptr, CloseThreadpoolWork};
 
     static void CALLBACK run(PTP_CALLBACK_INSTANCE, void* context, PTP_WORK) {
         auto& self = *static_cast<Thread*>(context);
@@ -24,20 +25,22 @@ struct Worker::Thread {
 };
 
 Worker::Worker(Body body) : m_thread(std::make_unique<Thread>(std::move(body))) {
-    TP_CALLBACK_ENVIRON environment;
-    InitializeThreadpoolEnvironment(&environment);
-    SetThreadpoolCallbackRunsLong(&environment);
-    m_thread->work = CreateThreadpoolWork(Thread::run, m_thread.get(), &environment);
+    if (PTP_POOL pool = m_thread->pool.get(); pool && SetThreadpoolThreadMinimum(pool, 1)) {
+        SetThreadpoolThreadMaximum(pool, 1);
+        TP_CALLBACK_ENVIRON environment;
+        InitializeThreadpoolEnvironment(&environment);
+        SetThreadpoolCallbackPool(&environment, pool);
+        m_thread->work.reset(CreateThreadpoolWork(Thread::run, m_thread.get(), &environment));
+    }
     if (!m_thread->work)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateThreadpoolWork");
-    SubmitThreadpoolWork(m_thread->work);
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "no worker thread");
+    SubmitThreadpoolWork(m_thread->work.get());
 }
 
 Worker::~Worker() {
     requestStop();
     // A body that has not begun is cancelled: its thread may be waiting for the loader lock that we hold.
-    WaitForThreadpoolWorkCallbacks(m_thread->work, TRUE);
-    CloseThreadpoolWork(m_thread->work);
+    WaitForThreadpoolWorkCallbacks(m_thread->work.get(), TRUE);
 }
 
 void Worker::requestStop() {
