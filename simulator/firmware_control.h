@@ -84,7 +84,7 @@ struct FirmwareStatus {
 
 class FirmwareControl {
 public:
-    // ---- What has happened. A wait gives up after a minute, which only a failing test sees. ----
+    // ---- What has happened. A wait gives up after a minute. A long run must clear or take the records. ----
 
     virtual FirmwareStatus status() const = 0;
 

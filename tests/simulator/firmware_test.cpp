@@ -152,6 +152,17 @@ TEST_F(FirmwareTest, RulesApplyInOrderAndWithheldCommandsTakeEffectLate) {
     EXPECT_THAT(hearUntil("ready_"), ElementsAre("state ready", "ready_ack"));
 }
 
+TEST_F(FirmwareTest, AnEditBlocksScanningUntilItEnds) {
+    tell("editconfig");
+    EXPECT_THAT(ask("ready"), ElementsAre("ready_nack 512"));
+    firmware.finishEdit("Photos");
+    EXPECT_THAT(ask("getnameremote"), ElementsAre(R"(editconfig_ack "Photos")", R"(getnameremote_ack "Photos")"));
+
+    tell("editconfig");
+    tell("editconfigend");
+    EXPECT_THAT(ask("ready"), ElementsAre("editconfig_ack", "state ready", "ready_ack"));
+}
+
 TEST_F(FirmwareTest, FilesTravelBothWays) {
     firmware.setLogFiles({{"old.log", "x"}, {"new.log", "abcd"}});
     tell("getlastlogfiles");
@@ -159,7 +170,9 @@ TEST_F(FirmwareTest, FilesTravelBothWays) {
                                                    "data 3 YWJjZA==", "data_end 3"));
 
     const File file{"icc_back.icm", std::string(5000, '\xE9')};
-    for (const std::string& message : transferMessages({&file, 1}))
+    Texts messages = transferMessages({&file, 1});
+    messages.insert(messages.end() - 1, "data 3 "); // the host may end with an empty chunk
+    for (const std::string& message : messages)
         tell(message);
     EXPECT_THAT(hearUntil("set_ack"), ElementsAre("iccBack", "set_ack"));
     EXPECT_THAT(firmware.receivedFiles(), ElementsAre(file));
