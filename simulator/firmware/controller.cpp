@@ -53,7 +53,7 @@ struct Controller::Command {
 #define SILENTLY(action) RETURNS((static_cast<void>(action), Answer{std::nullopt}))
 
 const Controller::Command* Controller::find(std::string_view keyword) {
-    constexpr int NO_ACTION = 0;
+    static constexpr int NO_ACTION = 0;
     static constexpr Command VOCABULARY[] = {
         {"connect",               NOTHING,    RETURNS(self.connect(arguments))},
         {"settime",               CONNECTION, ACKNOWLEDGES(NO_ACTION)},
