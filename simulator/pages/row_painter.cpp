@@ -1,6 +1,7 @@
 #include "simulator/pages/row_painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestra::simulator {
 namespace {
@@ -39,7 +40,7 @@ void RowPainter::fill(const Box& box, Color color) {
     // Copying what is there already, twice as much each time, keeps huge pages quick in every kind of build.
     uint8_t* const pixels = m_pixels.data() + left * sizeof color;
     const size_t size = (right - left) * sizeof color;
-    std::ranges::copy(std::initializer_list{color.red, color.green, color.blue}, pixels);
+    std::memcpy(pixels, &color, sizeof color);
     for (size_t done = sizeof color; done < size; done *= 2)
         std::copy_n(pixels, std::min(done, size - done), pixels + done);
 }
