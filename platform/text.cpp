@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kestra::platform {
 
@@ -21,6 +23,10 @@ std::string formatTextV(const char* format, va_list arguments) {
     std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
     std::vsnprintf(text.data(), text.size() + 1, format, arguments);
     return text;
+}
+
+int leadingInteger(const std::string& text) {
+    return static_cast<int>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
 }
 
 bool equalsIgnoringCase(std::string_view left, std::string_view right) {

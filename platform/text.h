@@ -30,6 +30,9 @@ inline void copyText(std::span<char> field, std::string_view text) {
         field[text.copy(field.data(), field.size() - 1)] = '\0';
 }
 
+// The decimal number that a text begins with, after blanks and one sign, or else 0. It stops at the ends of int.
+int leadingInteger(const std::string& text);
+
 // Equality as Windows has it for INI keys and environment variables.
 bool equalsIgnoringCase(std::string_view left, std::string_view right);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 
 namespace kestra::isis {
@@ -83,10 +82,8 @@ std::vector<int> ParseEndorserMapping(std::string_view setting) {
 
 void RemoveCounterDigits(std::string& text, int counter, int32_t& digits, bool remove) {
     replaceDigitsTokens(text, counter, [&](std::string_view token) {
-        if (!token.empty()) {
-            digits = 0;
-            std::from_chars(token.data() + DIGITS_TOKEN_START.size(), token.data() + token.size(), digits);
-        }
+        if (!token.empty())
+            digits = platform::leadingInteger(std::string(token.substr(DIGITS_TOKEN_START.size())));
         return remove ? "" : token;
     });
 }
