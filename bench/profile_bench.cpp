@@ -7,23 +7,29 @@
 namespace kestra::bench {
 namespace {
 
-constexpr int SHORT_COUNT = 1000;
-constexpr int LONG_COUNT = 100 * SHORT_COUNT;
+// The short text is about as long as a profile. The long one still comes from the heap, so no page faults are timed.
+constexpr int SHORT_COUNT = 60;
+constexpr int FACTOR = 100;
 
 // A text of many equal items between a head and a tail.
 template <class Target>
 void readRepeated(benchmark::State& state, const char* head, const char* item, const char* tail) {
-    const auto reading = [&](int count) {
+    const auto reading = [&](int count, int runs) {
         std::string text = head;
         for (int index = 0; index < count; ++index)
             text += item;
         text += tail;
-        return [text] {
-            Target target;
-            return timeOf([&] { readRecord(text, target); });
+        return [text, runs] {
+            Seconds total{};
+            for (int run = 0; run < runs; ++run) {
+                Target target;
+                total += timeOf([&] { readRecord(text, target); });
+            }
+            return total / runs;
         };
     };
-    reportRatio(state, reading(LONG_COUNT), reading(SHORT_COUNT));
+    // Equal amounts of work, which a busy machine disturbs equally.
+    reportRatio(state, reading(FACTOR * SHORT_COUNT, 1), reading(SHORT_COUNT, FACTOR));
 }
 
 void ReadSurplusFields(benchmark::State& state) {

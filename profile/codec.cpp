@@ -56,6 +56,7 @@ std::string unquote(std::string_view quoted) {
     assertThat(quoted.back() == QUOTE, "quotedString[quotedString.size()-1] == c_quote");
 
     std::string text;
+    text.reserve(quoted.size() - 2);
     const size_t last = quoted.size() - 1;
     size_t index = 1;
     for (; index < last && quoted[index] != QUOTE; ++index) {
