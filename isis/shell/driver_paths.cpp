@@ -19,7 +19,7 @@ using platform::toText;
 constexpr size_t MAX_PATH_LENGTH = PATH_SIZE - 1;
 constexpr const char* SETSCAN_INI = "setscan.ini";
 
-std::string asFolder(std::string path) {
+std::string asFolder(const std::string& path) {
     return path.empty() || path.ends_with('\\') ? path : path + '\\';
 }
 

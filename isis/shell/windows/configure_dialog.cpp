@@ -10,6 +10,8 @@
 namespace kestra::isis {
 namespace {
 
+constexpr LONG OPEN_LIST_WIDTH = 145; // in dialog units
+
 // A modal dialog of the shell's resources, which OK and Cancel close.
 class Dialog {
 public:
@@ -97,6 +99,11 @@ private:
             SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(*name));
         SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(m_current), 0);
         EnableWindow(list, TRUE);
+
+        // The box is narrower than the longest names, but its open list need not be.
+        RECT open{.right = OPEN_LIST_WIDTH};
+        MapDialogRect(window(), &open);
+        SendMessageA(list, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(open.right), 0);
     }
 
     void command(int control) override {
