@@ -27,6 +27,13 @@ public:
     TwainResult forward(TW_UINT16 message, TW_MEMREF data) final { return handle(message, static_cast<Record*>(data)); }
 };
 
+// For the handlers that know a single message, which needs a record.
+constexpr TwainResult checkRequest(TW_UINT16 message, TW_UINT16 known, const void* record) {
+    if (message != known)
+        return failure(TWCC_BADPROTOCOL);
+    return record ? success() : failure(TWCC_BADVALUE);
+}
+
 // The handlers of one data group, by data argument type.
 class DataGroup {
 public:

@@ -13,4 +13,11 @@ uint64_t availableVirtualMemory();
 void* allocateLockedGlobal(size_t size);
 void freeLockedGlobal(void* address);
 
+// Global memory by handle, as TWAIN 1 exchanges it. A new block is fixed and zero-filled, or null. The other three also
+// take the movable blocks that an application allocates.
+void* allocateGlobal(size_t size);
+void* lockGlobal(void* handle);
+void unlockGlobal(void* handle);
+void freeGlobal(void* handle);
+
 } // namespace kestra::platform

@@ -3,7 +3,10 @@
 #include "TW_DS/log.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 
 namespace kestra {
 namespace {
@@ -55,6 +58,14 @@ void guarded(const char* callback, auto&& body) noexcept {
         writeLogRecord(Severity::Error, callback);
         writeLogRecord(Severity::Error, error.what());
     }
+}
+
+// Older firmware sends a shorter block. What it lacks is zero.
+ImageProperties_t propertiesOf(const ImageInfo_t& info) {
+    constexpr size_t START = offsetof(ImageInfo_t, imageproperties);
+    ImageProperties_t properties{};
+    std::memcpy(&properties, &info.imageproperties, std::clamp<size_t>(info.length, START, sizeof info) - START);
+    return properties;
 }
 
 uint32_t logFailure(const char* operation, uint32_t result) {
@@ -256,12 +267,16 @@ void KestraScannerInterface::scannerControlCallbackTrampoline(ScannerControl_t* 
 }
 
 void KestraScannerInterface::imageCallbackTrampoline(ImageInfo_t* info, unsigned char* image) {
-    auto file = platform::SharedBuffer::adopt(image);
     const auto header = platform::SharedBuffer::adopt(info);
+    const ImageProperties_t properties = propertiesOf(*info);
+    auto file = platform::SharedBuffer::adopt(image, image ? properties.size : 0);
     KestraScannerInterface* self = registered;
     if (!self)
         return;
-    guarded("ImageCB failed:", [&] { self->m_listener->ImageCB(*info, std::move(file)); });
+    guarded("ImageCB failed:", [&] {
+        logInfo("ImageCB called, seqid ", uint64_t{properties.seqId});
+        self->m_listener->ImageCB(properties, std::move(file));
+    });
 }
 
 } // namespace kestra

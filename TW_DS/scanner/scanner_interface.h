@@ -21,8 +21,8 @@ constexpr uint32_t ERR_API_FUNC_MISS = 901;
 // Gets what the scanner reports. An exception from one of these is logged and goes no further.
 class ScannerListener {
 public:
-    // On the API's image thread, which may be kept waiting. The size of `image` is not known to its buffer.
-    virtual void ImageCB(const ImageInfo_t& info, platform::SharedBuffer image) = 0;
+    // On the API's image thread, which may be kept waiting. `file` is empty when the scanner sent the properties alone.
+    virtual void ImageCB(const ImageProperties_t& properties, platform::SharedBuffer file) = 0;
 
     // On any of the API's threads, one message at a time. No scanner command can be answered meanwhile.
     virtual void ScannerControlCB(uint32_t type, uint32_t value, const std::string& text) = 0;

@@ -21,4 +21,20 @@ void freeLockedGlobal(void* address) {
     }
 }
 
+void* allocateGlobal(size_t size) {
+    return GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
+}
+
+void* lockGlobal(void* handle) {
+    return GlobalLock(handle);
+}
+
+void unlockGlobal(void* handle) {
+    GlobalUnlock(handle);
+}
+
+void freeGlobal(void* handle) {
+    GlobalFree(handle);
+}
+
 } // namespace kestra::platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TW_DS/stage.h"
+#include "TW_DS/twain/twain.h"
+
+#include <mutex>
+
+namespace kestra {
+
+// Where the source stands with its application: the stage, the two identities, and whose turn it is.
+//
+// Triplets come from the application's threads and from inside notifications. They are served one at a time, by the
+// thread that has the turn. The API's threads never need the turn, so it can be kept across a scanner command.
+class ApplicationState {
+public:
+    ApplicationState();
+
+    // For any thread. Only the image slot moves the stage without having the turn, and only from DsEnabled up.
+    Stage stage() const;
+    void moveTo(Stage stage);
+
+    TW_IDENTITY sourceIdentity() const;
+    TW_IDENTITY applicationIdentity() const; // its Id is 0 while nobody has the source open
+    void attach(const TW_IDENTITY& application, TW_UINT32 sourceId);
+    void detach();
+
+    // One triplet's turn.
+    class Turn {
+    public:
+        Turn(ApplicationState& state, const TW_IDENTITY* origin);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        ApplicationState& m_state;
+    };
+
+    // Lets other triplets be served while this one waits for the scanner or the operator. They may change anything.
+    class Pause {
+    public:
+        explicit Pause(ApplicationState& state);
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        ApplicationState& m_state;
+        const TW_IDENTITY* m_origin;
+    };
+
+    // Who sent the triplet that has the turn. A manager that only asks for our identity may pass rubbish here.
+    const TW_IDENTITY* origin() const { return m_origin; }
+
+    // Whether that application speaks TWAIN 2, and of that at least this minor version.
+    bool originSpeaksTwain2(TW_UINT16 minor = 0) const;
+
+private:
+    std::mutex m_turn;
+    const TW_IDENTITY* m_origin = nullptr;
+
+    mutable std::mutex m_mutex;
+    Stage m_stage = Stage::DsmLoaded;
+    TW_IDENTITY m_source;
+    TW_IDENTITY m_application{};
+};
+
+} // namespace kestra

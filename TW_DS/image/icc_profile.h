@@ -1,0 +1,12 @@
+#pragma once
+
+#include "protocol/bytes.h"
+
+#include <vector>
+
+namespace kestra {
+
+// The colour profile that is embedded in a TIFF or JPEG file. Empty when there is none, or none that can be read whole.
+std::vector<uint8_t> findIccProfile(Bytes file, int32_t fileformat);
+
+} // namespace kestra

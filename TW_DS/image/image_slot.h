@@ -1,0 +1,159 @@
+#pragma once
+
+#include "TW_DS/application_state.h"
+#include "TW_DS/image/held_image.h"
+#include "TW_DS/manager/dat_device_events.h"
+#include "TW_DS/manager/notifier.h"
+#include "TW_DS/scanner/profile_exchange.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace kestra {
+
+// The error code of an image for which there was no memory, beside the API's codes and control message types.
+constexpr uint32_t ERROR_NO_MEMORY = 2;
+
+// Where the API's threads and the application meet. The slot holds one image at most, and the API's image thread waits
+// until it is free; the rest of the batch queues up in the API, which brakes the scanner.
+//
+//   free ----setImage----> full ----resetImagedata----> free, or marked when that ended the sheet with the error
+//   free ----an error----> marked: transfers report the error in place of an image
+//   any  ----cancelTransfers, abandonJob, clear----> free
+//
+// Whatever fills the slot in Stage::DsEnabled raises the stage and tells the application, under the slot's lock. The
+// locks that are taken inside it are all leaves: the stage's, the notifier's, the event queue's and the log's. It is
+// never held while the API is called or an image is converted.
+class ImageSlot {
+public:
+    struct Neighbours {
+        ApplicationState& state;
+        Notifier& notifier;
+        DatDeviceEvents& events;
+        KestraScannerInterface& scanner;
+        ProfileExchange& profiles;
+        std::function<TW_UINT16()> mechanism; // ICAP_XFERMECH, for the API's thread
+    };
+
+    struct Error {
+        uint64_t seqId = 0; // of the sheet concerned
+        uint32_t code = 0;
+
+        // It belongs to no sheet, and hides all later errors until it has been reported.
+        bool isHard() const { return seqId == 0; }
+    };
+
+    struct Content {
+        std::shared_ptr<HeldImage> image;
+        bool marked = false;
+
+        explicit operator bool() const { return image || marked; }
+    };
+
+    struct Metrics {
+        uint32_t sheets = 0;
+        uint32_t images = 0;
+        std::optional<uint64_t> lastSeqId;
+        int imagesOfLastSheet = 0;
+    };
+
+    enum class Outlook { NoMore, NotYet, Ready };
+    enum class Wait { Briefly, ForAsLongAsItScans };
+
+    explicit ImageSlot(Neighbours neighbours) : m_with(std::move(neighbours)) {}
+
+    // ---- For the API's threads ----
+
+    // Returns when the image has been stored or dropped.
+    void setImage(const ImageProperties_t& properties, platform::SharedBuffer file);
+    void setError(Error error);
+    void setScannerState(uint32_t state);
+
+    // ---- For the thread that has the turn ----
+
+    Content content() const;
+
+    // The bytes of the image that came last.
+    size_t imagedataBytes() const;
+
+    // Of the last image that was searched for one. Null at first.
+    std::shared_ptr<const std::vector<uint8_t>> iccProfile() const;
+
+    // Images of fewer bytes are dropped as blank, unless the size is TWBP_DISABLE.
+    void setMinimumSizes(int32_t front, int32_t back);
+
+    Metrics metrics() const;
+
+    // At the end of enabling: counts from zero, and announces what came while the stage was still DsConfig.
+    void beginJob();
+
+    // Hands over the pending error, for reporting. The slot stays marked.
+    std::optional<Error> takeError();
+
+    // Gives up the turn while it waits. Below Stage::DsEnabled it does not wait.
+    Outlook waitForImage(Wait wait);
+
+    // The application has had the image: from Stage::Xferring back to XferReady.
+    void resetImagedata();
+
+    // From Stage::XferReady back to DsEnabled, unless something has come after all. Tells whether the batch is over.
+    bool endTransfers();
+
+    // From Stage::XferReady back to DsEnabled. Tells whether images are now being discarded: they are not when only an
+    // error was waiting, since good ones may be queued behind it.
+    bool cancelTransfers();
+
+    // To Stage::DsConfig, with images being discarded. Tells whether one was waiting.
+    bool abandonJob();
+
+    // Waits until an image has been discarded or the scanner's state has changed. Tells whether either happened.
+    bool awaitProgress(std::chrono::milliseconds limit);
+    bool hasHardError() const;
+    void stopDiscarding();
+
+    // To a stage below DsEnabled, with nothing left of any job. A waiting setImage wakes, and below DsConfig it drops
+    // its image.
+    void clear(Stage stage);
+
+private:
+    using Lock = std::unique_lock<std::mutex>;
+
+    bool admit(const ImageProperties_t& properties);
+    bool isDeleted(const ImageProperties_t& properties, bool hasFile);
+    void store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t errorInstead);
+    bool awaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+
+    // The rest expects the lock to be held.
+    void awaitFreeSlot(Lock& lock);
+    bool isWanted(uint64_t seqId);
+    bool record(Error error);
+    bool announce();
+    void mark();
+    void announceErrorIfDue();
+    Content release(bool discard);
+    bool countImage(uint64_t seqId, bool discard);
+    void signal();
+
+    const Neighbours m_with;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    uint64_t m_changes = 0;
+    uint64_t m_changesSeen = 0; // by awaitProgress
+
+    Content m_content;
+    size_t m_imagedataBytes = 0;
+    std::shared_ptr<const std::vector<uint8_t>> m_iccProfile;
+    std::optional<Error> m_error;
+    bool m_errorUnannounced = false; // it came in Stage::DsEnabled, but had to wait
+    bool m_discarding = false;
+    bool m_scanning = false;
+    bool m_imageDelivered = false; // in this scan; without one, its end is a reason to close
+    std::array<int32_t, SIDE_COUNT> m_minimumSizes{TWBP_DISABLE, TWBP_DISABLE};
+    Metrics m_metrics;
+};
+
+} // namespace kestra

@@ -1,0 +1,192 @@
+#include "TW_DS/job/scan_control.h"
+
+#include "TW_DS/log.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace kestra {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto ERROR_RETRY_PAUSE = 200ms;
+constexpr auto READY_PAUSE = 10ms;
+constexpr int READY_RETRIES = 5;
+
+constexpr auto DISCARD_SLICE = 250ms;
+constexpr auto LATE_NOTICE_PAUSE = 50ms;
+constexpr auto LONGEST_SILENCE = 30s; // far more than the longest sheet takes
+
+constexpr Number ANY_NUMBER = -1;
+constexpr Number MOST_SHEETS = 32767;
+constexpr uint32_t UNTIL_EMPTY = 0;
+
+} // namespace
+
+TwainResult ScanControl::sendProfileToScanner() {
+    if (m_source.state.stage() != Stage::DsOpen)
+        return failure(TWCC_SEQERROR);
+
+    uint32_t result;
+    while ((result = m_source.profiles.sendProfile()) == ERR_SCANNER_ERRORACTIVE)
+        std::this_thread::sleep_for(ERROR_RETRY_PAUSE);
+    if (result == ERR_NOERROR)
+        return success();
+    logInfo("Error sending profile ", result);
+    return failure(result == ERR_SCANNER_NOTIDLE ? TWCC_SEQERROR : TWCC_OPERATIONERROR);
+}
+
+TwainResult ScanControl::prepareScanner() {
+    if (const TwainResult sent = sendProfileToScanner(); sent.failed())
+        return sent;
+    if (m_source.scanner.SetNumberOfSheets(inferNumberOfSheets()) != ERR_NOERROR)
+        return failure(TWCC_OPERATIONERROR);
+    if (const uint32_t result = m_source.scanner.ScanBreak()) {
+        logWarning("could not send break to scanner: ", result);
+        return failure(TWCC_OPERATIONERROR);
+    }
+    m_source.state.moveTo(Stage::DsConfig);
+    return success();
+}
+
+uint32_t ScanControl::inferNumberOfSheets() {
+    logInfo("Inferring number of sheets");
+    const Number transfers = m_source.valueOf(CAP_XFERCOUNT);
+    logInfo("Xfercount is ", transfers);
+    const Number sheetLimit = m_source.valueOf(CAP_SHEETCOUNT);
+    logInfo("Sheetcount is ", sheetLimit);
+
+    const bool countsImages = m_source.configuration.xfercountsemantics != 0;
+    m_pendingCount = static_cast<TW_INT16>(countsImages ? transfers : ANY_NUMBER);
+
+    Number sheets = MOST_SHEETS;
+    if (transfers > 0) {
+        const Number perSheet = countsImages ? m_source.profiles.countImagesPerSheet() : 1;
+        sheets = roundUp(transfers, perSheet) / perSheet;
+    }
+    if (sheetLimit > 0)
+        sheets = std::min(sheets, sheetLimit);
+    else if (transfers == ANY_NUMBER)
+        sheets = UNTIL_EMPTY;
+
+    const bool autoscan = m_source.valueOf(CAP_AUTOSCAN) != 0;
+    logInfo("Bool autoscan: ", autoscan);
+    if (!autoscan) {
+        logInfo("Autoscan off, setting count to 1");
+        sheets = 1;
+    }
+    return static_cast<uint32_t>(sheets);
+}
+
+TwainResult ScanControl::startScan() {
+    const TwainResult result = m_source.state.stage() == Stage::DsOpen ? startUnprepared() : startPrepared();
+    if (!result.failed())
+        m_source.slot.beginJob();
+    return result;
+}
+
+TwainResult ScanControl::startUnprepared() {
+    if (const TwainResult prepared = prepareScanner(); prepared.failed())
+        return prepared;
+    // What went wrong while the scanner stood idle, an opened cover say, is nothing to break off this job for.
+    m_source.slot.clear(Stage::DsConfig);
+
+    if (m_source.scanner.SetReady(true) != ERR_NOERROR)
+        return failure(TWCC_OPERATIONERROR);
+    m_source.state.moveTo(Stage::DsEnabled);
+
+    if (!awaitReady() || m_source.scanner.ScanStart() != ERR_NOERROR)
+        logInfo("Scan start has error");
+    else if (releaseImages())
+        return success();
+    stopScan();
+    m_source.slot.clear(Stage::DsOpen);
+    return failure(TWCC_OPERATIONERROR);
+}
+
+TwainResult ScanControl::startPrepared() {
+    m_source.state.moveTo(Stage::DsEnabled);
+
+    // The operator may have started it at the device.
+    uint32_t result = ERR_NOERROR;
+    if (m_source.scanner.GetScannerState() != KES_STATE_SCANNING)
+        result = m_source.scanner.ScanStart();
+
+    if (result != ERR_NOERROR)
+        logError("Error starting scanner: ", result);
+    else if (releaseImages())
+        return success();
+    m_source.slot.clear(Stage::DsConfig);
+    m_source.notifier.cancelJobMessages();
+    return failure(TWCC_OPERATIONERROR);
+}
+
+bool ScanControl::awaitReady() {
+    uint32_t state = m_source.scanner.GetScannerState();
+    logInfo("Trying to send in state: ", state);
+    for (int retry = 0; state != KES_STATE_READY && retry < READY_RETRIES; ++retry) {
+        std::this_thread::sleep_for(READY_PAUSE);
+        state = m_source.scanner.GetScannerState();
+    }
+    logInfo("Final state is: ", state);
+    return state == KES_STATE_READY;
+}
+
+bool ScanControl::releaseImages() {
+    const uint32_t result = m_source.scanner.ScanContinue();
+    if (result != ERR_NOERROR)
+        logError("Error sending continue to scanner ", result);
+    return result == ERR_NOERROR;
+}
+
+void ScanControl::cancelTransfers() {
+    const bool discarding = m_source.slot.cancelTransfers();
+    m_source.scanner.ScanStop();
+    logInfo("ResetXfer: Reset all remaining images");
+    if (discarding) {
+        discardRemainingImages();
+        m_source.slot.stopDiscarding();
+    }
+}
+
+void ScanControl::stopScan() {
+    const bool imageWasWaiting = m_source.slot.abandonJob();
+    m_source.notifier.cancelJobMessages();
+
+    m_source.scanner.SetReady(false);
+    const bool scanning = m_source.scanner.GetScannerState() == KES_STATE_SCANNING;
+    if (scanning)
+        m_source.scanner.ScanStop();
+    // Images that are still being held back would wait in the API for the next job.
+    if ((scanning && releaseImages()) || imageWasWaiting)
+        discardRemainingImages();
+    m_source.slot.stopDiscarding();
+}
+
+void ScanControl::discardRemainingImages() {
+    logInfo("Starting to discard images");
+    logInfo("unlocking mutex data");
+
+    // A scanner that has vanished never says that it has stopped, nor takes back the images that it announced.
+    std::chrono::milliseconds silence{};
+    while (imagesRemain()) {
+        silence = m_source.slot.awaitProgress(DISCARD_SLICE) ? 0ms : silence + DISCARD_SLICE;
+        if (silence >= (m_source.slot.hasHardError() ? DISCARD_SLICE : LONGEST_SILENCE))
+            break;
+    }
+
+    if (m_source.scanner.GetScannerState() == KES_STATE_READY)
+        m_source.scanner.SetReady(false);
+    logInfo("locking mutex data");
+}
+
+bool ScanControl::imagesRemain() {
+    if (m_source.scanner.GetScannerState() == KES_STATE_SCANNING)
+        return true;
+    // The scanner may announce its last sheet just after it has said that it stopped.
+    std::this_thread::sleep_for(LATE_NOTICE_PAUSE);
+    return m_source.scanner.ImagesAvailable() != 0;
+}
+
+} // namespace kestra

@@ -1,0 +1,32 @@
+#include "TW_DS/manager/dat_device_events.h"
+
+#include "TW_DS/log.h"
+#include "TW_DS/twain/names.h"
+
+namespace kestra {
+
+TwainResult DatDeviceEvents::handle(TW_UINT16 message, TW_DEVICEEVENT* record) {
+    if (message != MSG_GET)
+        return failure(TWCC_BADPROTOCOL);
+    const std::lock_guard lock(m_mutex);
+    if (m_events.empty())
+        return failure(TWCC_SEQERROR);
+    if (!record)
+        return failure(TWCC_BADVALUE);
+    record->Event = m_events.front();
+    m_events.pop_front();
+    return success();
+}
+
+void DatDeviceEvents::postEvent(TW_UINT16 event) {
+    if (!isEventEnabled(event))
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_events.push_back(event);
+    }
+    logInfo("Device Event ", twdeName(event), " added");
+    m_notifier.post(MSG_DEVICEEVENT);
+}
+
+} // namespace kestra

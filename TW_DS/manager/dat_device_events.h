@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TW_DS/data_group.h"
+#include "TW_DS/manager/notifier.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace kestra {
+
+// Keeps the events that the application has selected until it fetches them, across jobs and even across a close.
+class DatDeviceEvents final : public DataArgument<TW_DEVICEEVENT> {
+public:
+    using Selection = std::function<bool(TW_UINT16 event)>;
+
+    DatDeviceEvents(Notifier& notifier, Selection selection)
+        : m_notifier(notifier), m_selection(std::move(selection)) {}
+
+    TwainResult handle(TW_UINT16 message, TW_DEVICEEVENT* record) override;
+
+    // For any thread.
+    bool isEventEnabled(TW_UINT16 event) const { return m_selection(event); }
+    void postEvent(TW_UINT16 event);
+
+private:
+    Notifier& m_notifier;
+    const Selection m_selection;
+    std::mutex m_mutex;
+    std::deque<TW_UINT16> m_events;
+};
+
+} // namespace kestra

@@ -1,0 +1,85 @@
+#include "TW_DS/manager/notifier.h"
+
+#include "TW_DS/log.h"
+
+#include <algorithm>
+
+namespace kestra {
+
+void Notifier::start() {
+    if (!m_worker)
+        m_worker.emplace([this](const std::stop_token& stop) { run(stop); });
+    const std::lock_guard lock(m_mutex);
+    m_open = true;
+}
+
+void Notifier::stop() {
+    const std::lock_guard lock(m_mutex);
+    m_open = false;
+    m_queue.clear();
+}
+
+void Notifier::awaitIdle(Duration patience) {
+    std::unique_lock lock(m_mutex);
+    if (m_sender != std::this_thread::get_id())
+        m_changed.wait_for(lock, patience, [&] { return !m_sender; });
+}
+
+bool Notifier::release() {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_sender || m_open)
+            return false;
+    }
+    m_worker.reset();
+    return true;
+}
+
+void Notifier::post(TW_UINT16 message, Duration delay, const char* logLine) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_open)
+        return;
+    const auto due = Clock::now() + delay;
+    m_queue.insert(std::ranges::upper_bound(m_queue, due, {}, &Message::due), {message, due, logLine});
+    m_changed.notify_all();
+}
+
+void Notifier::cancelJobMessages() {
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_queue, [](const Message& waiting) { return waiting.message != MSG_DEVICEEVENT; });
+}
+
+void Notifier::run(const std::stop_token& stop) {
+    while (const auto next = awaitMessage(stop)) {
+        try {
+            m_application.notify(next->message);
+            if (next->logLine)
+                logInfo(next->logLine);
+        } catch (...) {
+            writeLogRecord(Severity::Error, "A notification ended with an exception");
+        }
+        const std::lock_guard lock(m_mutex);
+        m_sender.reset();
+        m_changed.notify_all();
+    }
+}
+
+std::optional<Notifier::Message> Notifier::awaitMessage(const std::stop_token& stop) {
+    std::unique_lock lock(m_mutex);
+    const auto isDue = [&] { return !m_queue.empty() && m_queue.front().due <= Clock::now(); };
+    while (!stop.stop_requested()) {
+        if (isDue()) {
+            const Message next = m_queue.front();
+            m_queue.pop_front();
+            m_sender = std::this_thread::get_id();
+            return next;
+        }
+        if (m_queue.empty())
+            m_changed.wait(lock, stop, [&] { return !m_queue.empty(); });
+        else
+            m_changed.wait_until(lock, stop, Clock::time_point(m_queue.front().due), isDue);
+    }
+    return std::nullopt;
+}
+
+} // namespace kestra

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TW_DS/manager/application_interface.h"
+#include "platform/worker.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace kestra {
+
+// Takes the source's messages to the application, in order, on a thread of its own.
+//
+// Applications fetch whole batches, disable and even close the source from inside a notification. On one of the API's
+// threads that could not work: those are the threads that deliver the next image and the scanner's answers.
+class Notifier {
+public:
+    using Duration = std::chrono::milliseconds;
+
+    explicit Notifier(ApplicationInterface& application) : m_application(application) {}
+
+    // start() and release() belong to the thread that has the turn. The rest is for any thread, under any lock.
+
+    // Messages are taken from here to stop(). Throws std::system_error when there is no thread to be had.
+    void start();
+
+    // Drops what has not been sent, and all that follows.
+    void stop();
+
+    // Waits for a notification that is under way, unless the caller is inside it.
+    void awaitIdle(Duration patience);
+
+    // Ends the thread after stop(). False when it has to stay, because it is still in the application's callback.
+    bool release();
+
+    // `logLine` is written once the message has been sent.
+    void post(TW_UINT16 message, Duration delay = {}, const char* logLine = nullptr);
+
+    // Drops the messages about the job that is ending, so that they do not reach the next. Device events stay.
+    void cancelJobMessages();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Message {
+        TW_UINT16 message;
+        Clock::time_point due;
+        const char* logLine;
+    };
+
+    void run(const std::stop_token& stop);
+    std::optional<Message> awaitMessage(const std::stop_token& stop);
+
+    ApplicationInterface& m_application;
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::deque<Message> m_queue; // by the time at which they are due
+    bool m_open = false;
+    std::optional<std::thread::id> m_sender; // while it is in the application's callback
+
+    std::optional<platform::Worker> m_worker;
+};
+
+} // namespace kestra

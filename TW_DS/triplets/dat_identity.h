@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TW_DS/manager/dat_entrypoint.h"
+#include "TW_DS/source_context.h"
+
+#include <functional>
+
+namespace kestra {
+
+// Opening connects the scanner and reads what it is and how it is set. Closing disconnects it.
+class DatIdentity final : public DataArgument<TW_IDENTITY> {
+public:
+    DatIdentity(const SourceContext& source, DatEntrypoint& manager, std::function<void()> resetCapabilities)
+        : m_source(source), m_manager(manager), m_resetCapabilities(std::move(resetCapabilities)) {}
+
+    TwainResult handle(TW_UINT16 message, TW_IDENTITY* identity) override;
+
+private:
+    TwainResult openDs(const TW_IDENTITY* identity);
+    TwainResult connect(const TW_IDENTITY& application);
+    TwainResult readProfile();
+    void disconnect();
+    void releaseNotifier();
+
+    const SourceContext& m_source;
+    DatEntrypoint& m_manager;
+    const std::function<void()> m_resetCapabilities;
+    platform::Module m_ownLibrary;
+};
+
+} // namespace kestra

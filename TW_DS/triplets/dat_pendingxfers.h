@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TW_DS/job/scan_control.h"
+
+namespace kestra {
+
+class DatPendingxfers final : public DataArgument<TW_PENDINGXFERS> {
+public:
+    DatPendingxfers(const SourceContext& source, ScanControl& control) : m_source(source), m_control(control) {}
+
+    TwainResult handle(TW_UINT16 message, TW_PENDINGXFERS* pending) override;
+
+private:
+    TwainResult get(TW_PENDINGXFERS* pending);
+    TwainResult endXfer(TW_PENDINGXFERS* pending);
+    TW_INT16 awaitNextImage();
+
+    const SourceContext& m_source;
+    ScanControl& m_control;
+};
+
+} // namespace kestra

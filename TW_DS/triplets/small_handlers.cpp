@@ -1,0 +1,90 @@
+#include "TW_DS/triplets/small_handlers.h"
+
+#include "TW_DS/log.h"
+#include "TW_DS/twain/names.h"
+#include "platform/text.h"
+
+#include <kestra/twain_custom.h>
+
+#include <cstring>
+
+namespace kestra {
+namespace {
+
+struct TrayMove {
+    TW_UINT16 type;
+    TW_UINT16 message;
+    uint32_t (KestraScannerInterface::*command)(uint32_t);
+    uint32_t position;
+};
+
+constexpr TrayMove TRAY_MOVES[] = {
+    {KESDAT_FEEDER, KESMSG_FEEDER_SWITCH, &KestraScannerInterface::SwitchFeeder, 0},
+    {KESDAT_FEEDER, KESMSG_FEEDER_LEFT, &KestraScannerInterface::SwitchFeeder, 2},
+    {KESDAT_FEEDER, KESMSG_FEEDER_RIGHT, &KestraScannerInterface::SwitchFeeder, 1},
+    {KESDAT_OUTPUT, KESMSG_OUTPUT_SWITCH, &KestraScannerInterface::SwitchOutput, 0},
+    {KESDAT_OUTPUT, KESMSG_OUTPUT_UP, &KestraScannerInterface::SwitchOutput, 2},
+    {KESDAT_OUTPUT, KESMSG_OUTPUT_DOWN, &KestraScannerInterface::SwitchOutput, 1},
+    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH, &KestraScannerInterface::SwitchRear, 0},
+    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH_2, &KestraScannerInterface::SwitchRear, 0},
+    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH_3, &KestraScannerInterface::SwitchRear, 0},
+};
+
+} // namespace
+
+TwainResult DatEvent::handle(TW_UINT16 message, TW_EVENT* event) {
+    if (const TwainResult checked = checkRequest(message, MSG_PROCESSEVENT, event); checked.failed())
+        return checked;
+    event->TWMessage = MSG_NULL;
+    return {TWRC_NOTDSEVENT};
+}
+
+TwainResult DatStatus::handle(TW_UINT16 message, TW_STATUS* status) {
+    if (const TwainResult checked = checkRequest(message, MSG_GET, status); checked.failed())
+        return checked;
+    status->ConditionCode = m_lastCondition;
+    logInfo("Current Condition Code: ", twccName(status->ConditionCode));
+    return success();
+}
+
+TwainResult DatXfergroup::handle(TW_UINT16 message, void* group) {
+    if (const TwainResult checked = checkRequest(message, MSG_GET, group); checked.failed())
+        return checked;
+    std::memcpy(group, &DG_IMAGE, sizeof DG_IMAGE);
+    return success();
+}
+
+TwainResult DatMetrics::handle(TW_UINT16 message, TW_METRICS* metrics) {
+    if (const TwainResult checked = checkRequest(message, MSG_GET, metrics); checked.failed())
+        return checked;
+    const ImageSlot::Metrics counted = m_slot.metrics();
+    *metrics = {.SizeOf = sizeof *metrics, .ImageCount = counted.images, .SheetCount = counted.sheets};
+    return success();
+}
+
+TwainResult DatSetupfilexfer::handle(TW_UINT16 message, TW_SETUPFILEXFER* setup) {
+    if (message != MSG_GET && message != MSG_GETDEFAULT && message != MSG_SET && message != MSG_RESET)
+        return failure(TWCC_BADPROTOCOL);
+    if (!setup)
+        return failure(TWCC_BADVALUE);
+
+    if (message == MSG_SET) {
+        platform::copyText(m_setup.FileName, platform::boundedText(setup->FileName));
+        m_setup.Format = setup->Format;
+    } else if (message == MSG_RESET) {
+        m_setup = DEFAULT;
+    } else {
+        *setup = message == MSG_GET ? m_setup : DEFAULT;
+    }
+    return success();
+}
+
+TwainResult DatTrays::handle(TW_UINT16 message, void*) {
+    for (const TrayMove& move : TRAY_MOVES) {
+        if (move.type == m_type && move.message == message)
+            return (m_scanner.*move.command)(move.position) == ERR_NOERROR ? success() : failure(TWCC_OPERATIONERROR);
+    }
+    return failure(TWCC_BADPROTOCOL);
+}
+
+} // namespace kestra
