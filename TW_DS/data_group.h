@@ -37,8 +37,10 @@ constexpr TwainResult checkRequest(TW_UINT16 message, TW_UINT16 known, const voi
 // The handlers of one data group, by data argument type.
 class DataGroup {
 public:
-    // The handler must outlive the group.
-    void add(TW_UINT16 type, BaseDataArgument& handler) { m_handlers[type] = &handler; }
+    using Handlers = std::map<TW_UINT16, BaseDataArgument*>;
+
+    // The handlers must outlive the group.
+    DataGroup(std::initializer_list<Handlers::value_type> handlers = {}) : m_handlers(handlers) {}
 
     TwainResult dispatch(TW_UINT16 type, TW_UINT16 message, TW_MEMREF data) const {
         const auto found = m_handlers.find(type);
@@ -54,7 +56,7 @@ public:
     }
 
 private:
-    std::map<TW_UINT16, BaseDataArgument*> m_handlers;
+    Handlers m_handlers;
 };
 
 } // namespace kestra

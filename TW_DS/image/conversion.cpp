@@ -129,7 +129,8 @@ Span convertForTransfer(Span file, const ImageProperties_t& properties, TW_UINT1
     case TWSX_NATIVE:
         return packDib(file, properties);
     case TWSX_MEMORY:
-        return properties.fileformat == KES_IP_FILEFORMAT_BMP ? rowsOfBmp(file, properties) : imageData(file, properties);
+        return properties.fileformat == KES_IP_FILEFORMAT_BMP ? rowsOfBmp(file, properties)
+                                                              : imageData(file, properties);
     case TWSX_MEMFILE:
         return file;
     default:

@@ -26,6 +26,7 @@ constexpr bool isGroup4(int32_t compression) {
 //   TWSX_MEMFILE  the file as it is
 //
 // Throws std::runtime_error when the file does not suit the mechanism, or does not hold what it or its properties say.
-std::span<uint8_t> convertForTransfer(std::span<uint8_t> file, const ImageProperties_t& properties, TW_UINT16 mechanism);
+std::span<uint8_t> convertForTransfer(std::span<uint8_t> file, const ImageProperties_t& properties,
+                                      TW_UINT16 mechanism);
 
 } // namespace kestra

@@ -1,7 +1,6 @@
 #include "TW_DS/job/control_messages.h"
 
-#include "TW_DS/CapabilityDef/cap_scanner_error.h"
-#include "TW_DS/CapabilityDef/cap_scanner_profile_list.h"
+#include "TW_DS/CapabilityDef/scanner_capabilities.h"
 #include "TW_DS/log.h"
 #include "TW_DS/text/number.h"
 
@@ -15,11 +14,8 @@ constexpr TW_UINT16 ERROR_NUMBER_WITH_EVENT = 222;
 void addProfileName(const SourceContext& source, const std::string& name, bool isLast) {
     auto& list = source.capabilities.get<CapScannerProfileGetList>();
     list.addInternalProfile(name);
-    if (isLast) {
-        std::string active = REMOTE_PROFILE_NAME;
-        source.scanner.GetScannerSetupRemoteName(active);
-        list.selectRemoteEntry(active);
-    }
+    if (isLast)
+        list.selectRemoteEntry();
 }
 
 void reportScannerError(const SourceContext& source, uint32_t type, uint32_t seqId, const std::string& detail) {

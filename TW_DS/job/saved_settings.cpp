@@ -1,6 +1,6 @@
 #include "TW_DS/job/saved_settings.h"
 
-#include "TW_DS/CapabilityDef/cap_scanner_profile_list.h"
+#include "TW_DS/CapabilityDef/scanner_capabilities.h"
 #include "TW_DS/log.h"
 #include "platform/files.h"
 
@@ -13,7 +13,7 @@ constexpr const char* LAST_PROFILE_FILE = "C:/ProgramData/Kestra/KestraU3/lastpr
 
 bool isProfileText(const std::string& settings, const CapabilityTable& capabilities) {
     const bool beginsWithDigit = !settings.empty() && settings[0] >= '0' && settings[0] <= '9';
-    return beginsWithDigit && !capabilities.get<CapScannerProfileGetList>().contains(settings);
+    return beginsWithDigit && !capabilities.get<CapScannerProfileGetList>().isListed(settings);
 }
 
 std::optional<std::string> readLastProfile() {

@@ -31,7 +31,7 @@ bool Notifier::release() {
         if (m_sender || m_open)
             return false;
     }
-    m_worker.reset();
+    join();
     return true;
 }
 

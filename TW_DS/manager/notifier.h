@@ -22,7 +22,7 @@ public:
 
     explicit Notifier(ApplicationInterface& application) : m_application(application) {}
 
-    // start() and release() belong to the thread that has the turn. The rest is for any thread, under any lock.
+    // start(), release() and join() belong to the thread that has the turn. The rest is for any thread, under any lock.
 
     // Messages are taken from here to stop(). Throws std::system_error when there is no thread to be had.
     void start();
@@ -35,6 +35,9 @@ public:
 
     // Ends the thread after stop(). False when it has to stay, because it is still in the application's callback.
     bool release();
+
+    // Ends the thread, however long the application keeps it.
+    void join() { m_worker.reset(); }
 
     // `logLine` is written once the message has been sent.
     void post(TW_UINT16 message, Duration delay = {}, const char* logLine = nullptr);

@@ -35,7 +35,8 @@ constexpr size_t CENTURY_DIGITS = 2;
 // By the scanner's numbers, which begin at 1.
 constexpr TW_UINT32 BARCODE_TYPES[] = {TWBT_CODE128, TWBT_2OF5INTERLEAVED, TWBT_3OF9};
 constexpr TW_UINT32 BARCODE_2D_TYPES[] = {TWBT_QRCODE};
-constexpr TW_UINT32 PATCH_CODES[] = {TWPCH_PATCHT, TWPCH_PATCH2, TWPCH_PATCH3, TWPCH_PATCH1, TWPCH_PATCH4, TWPCH_PATCH6};
+constexpr TW_UINT32 PATCH_CODES[] = {TWPCH_PATCHT, TWPCH_PATCH2, TWPCH_PATCH3,
+                                     TWPCH_PATCH1, TWPCH_PATCH4, TWPCH_PATCH6};
 
 // One entry's answer. With a `blockSize` the item is a new block that begins with `content`.
 struct Answer {
@@ -64,7 +65,8 @@ Answer noItem(TW_UINT16 type) {
 }
 
 Answer translated(int32_t code, std::span<const TW_UINT32> table, const Answer& otherwise) {
-    return code > 0 && static_cast<size_t>(code) <= table.size() ? number(table[static_cast<size_t>(code) - 1]) : otherwise;
+    return code > 0 && static_cast<size_t>(code) <= table.size() ? number(table[static_cast<size_t>(code) - 1])
+                                                                 : otherwise;
 }
 
 // A barcode as it counts for this image: the scanner reports what it read on a sheet with both of its sides.
@@ -90,7 +92,9 @@ Answer cameraInfo(int32_t bitsPerPixel, bool front) {
         logError("Invalid bit count ", bitsPerPixel, " while determining TWEI_CAMERA information");
         return {.type = LONG_NAME.type, .code = TWRC_FAILURE};
     }
-    const Stream stream = bitsPerPixel == COLOR_BITS ? Stream::Color : bitsPerPixel == GRAY_BITS ? Stream::Gray : Stream::Bitonal;
+    const Stream stream = bitsPerPixel == COLOR_BITS  ? Stream::Color
+                          : bitsPerPixel == GRAY_BITS ? Stream::Gray
+                                                      : Stream::Bitonal;
     return text(LONG_NAME, cameraName({stream, front ? CameraSide::Top : CameraSide::Bottom}));
 }
 
@@ -109,14 +113,17 @@ Answer endorsement(const ImageProperties_t& image, bool front) {
 }
 
 Answer frameInfo(const TW_FRAME& frame) {
-    return {.type = TWTY_FRAME, .content = {reinterpret_cast<const char*>(&frame), sizeof frame}, .blockSize = sizeof frame};
+    return {.type = TWTY_FRAME,
+            .content = {reinterpret_cast<const char*>(&frame), sizeof frame},
+            .blockSize = sizeof frame};
 }
 
 Answer answerFor(TW_UINT16 id, const ImageProperties_t& image, ProfileExchange& profiles, const TW_FRAME& frame) {
     const bool front = image.side == KES_IP_SIDE_FRONT;
     const ProfileScanner& settings = profiles.profile().scanner;
     const Barcode barcode(image.barcodeType, boundedText(image.barcodeText), settings.barcodeReadon, front, BARCODE);
-    const Barcode barcode2D(image.barcode2DType, boundedText(image.barcode2DText), settings.barcode2DReadon, front, BARCODE_2D);
+    const Barcode barcode2D(image.barcode2DType, boundedText(image.barcode2DText), settings.barcode2DReadon, front,
+                            BARCODE_2D);
     const std::string_view date = boundedText(image.date);
 
     // clang-format off
@@ -172,7 +179,8 @@ void logAnswer(const TW_INFO& info, const Answer& answer) {
         return;
     const bool isText = answer.blockSize > 0 && answer.type != TWTY_FRAME;
     const TW_UINTPTR item = isText ? reinterpret_cast<TW_UINTPTR>(answer.content.c_str()) : info.Item;
-    logInfo(platform::formatText("  %-26s: %-14sn: %-3u", tweiName(info.InfoID).c_str(), twtyName(info.ItemType).c_str(), info.NumItems),
+    logInfo(platform::formatText("  %-26s: %-14sn: %-3u", tweiName(info.InfoID).c_str(),
+                                 twtyName(info.ItemType).c_str(), info.NumItems),
             info.ReturnCode == TWRC_SUCCESS ? " v: " + itemToString(info.ItemType, item) : " not available");
 }
 
@@ -202,7 +210,8 @@ void DatExtimageinfo::answer(TW_INFO& info, const ImageProperties_t& image) {
     const Answer answer = answerFor(info.InfoID, image, m_source.profiles, m_layout.frame());
     info = {info.InfoID, answer.type, answer.items, answer.code, answer.number};
     if (answer.blockSize > 0 && answer.code == TWRC_SUCCESS) {
-        const TW_HANDLE block = copyToBlock(m_source.memory, std::as_bytes(std::span(answer.content)), answer.blockSize);
+        const TW_HANDLE block =
+            copyToBlock(m_source.memory, std::as_bytes(std::span(answer.content)), answer.blockSize);
         info.Item = reinterpret_cast<TW_UINTPTR>(block);
         if (!block)
             info.ReturnCode = TWRC_FAILURE;

@@ -9,9 +9,8 @@ namespace kestra {
 namespace {
 
 constexpr std::array<std::string_view, CAMERAS.size()> CAMERA_NAMES{
-    "camera_color_both",   "camera_color_top",   "camera_color_bottom",
-    "camera_gray_both",    "camera_gray_top",    "camera_gray_bottom",
-    "camera_bitonal_both", "camera_bitonal_top", "camera_bitonal_bottom"};
+    "camera_color_both",  "camera_color_top",    "camera_color_bottom", "camera_gray_both",     "camera_gray_top",
+    "camera_gray_bottom", "camera_bitonal_both", "camera_bitonal_top",  "camera_bitonal_bottom"};
 
 // By CameraSide.
 constexpr TW_INT32 FILE_TYPES[] = {TWFY_CAMERA, TWFY_CAMERATOP, TWFY_CAMERABOTTOM};
@@ -73,7 +72,7 @@ TwainResult DatFilesystem::handle(TW_UINT16 message, TW_FILESYSTEM* entry) {
 // A name is looked up in the root at every level, so that one camera can be reached from another.
 std::optional<DatFilesystem::Node> DatFilesystem::resolvePath(std::string_view path) const {
     Node node = path.starts_with('/') || path.starts_with('\\') ? Node() : m_currentDirectory;
-    for (const std::string& piece : splitText(std::string(path), "\\/")) {
+    for (const std::string& piece : splitText(path, "\\/")) {
         if (piece.empty() || piece == ".")
             continue;
         node = piece == ".." ? Node() : cameraNamed(piece);

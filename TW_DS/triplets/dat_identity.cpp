@@ -17,7 +17,8 @@ std::string introduce(const TW_IDENTITY& application) {
     const std::string product(boundedText(application.ProductName));
     const std::string manufacturer(boundedText(application.Manufacturer));
     const std::string info(boundedText(application.Version.Info));
-    const std::string version = platform::formatText("%u.%u", application.Version.MajorNum, application.Version.MinorNum);
+    const std::string version =
+        platform::formatText("%u.%u", application.Version.MajorNum, application.Version.MinorNum);
 
     logInfo("App ", product, " from ", manufacturer, ", Version ", version, " (", info, ") connected");
     logInfo("Supported: ", std::hex, TW_UINT32{application.SupportedGroups});
@@ -75,9 +76,10 @@ TwainResult DatIdentity::openDs(const TW_IDENTITY* identity) {
 
 TwainResult DatIdentity::connect(const TW_IDENTITY& application) {
     m_manager.settleEntry();
+    m_source.notifier.start();
     if (m_source.scanner.ScannerConnect(introduce(application)) != ERR_NOERROR)
         return failure(TWCC_NODS);
-    m_resetCapabilities();
+    m_capabilities.resetAll();
 
     ProfileExchange& profiles = m_source.profiles;
     if (profiles.fetchVersionConfig() != ERR_NOERROR || profiles.fetchServiceParam() != ERR_NOERROR)
@@ -86,7 +88,6 @@ TwainResult DatIdentity::connect(const TW_IDENTITY& application) {
 
     if (const TwainResult read = readProfile(); read.failed())
         return read;
-    m_source.notifier.start();
     m_source.slot.clear(Stage::DsOpen);
     return success();
 }

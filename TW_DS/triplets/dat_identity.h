@@ -2,16 +2,15 @@
 
 #include "TW_DS/manager/dat_entrypoint.h"
 #include "TW_DS/source_context.h"
-
-#include <functional>
+#include "TW_DS/triplets/dat_capabilities.h"
 
 namespace kestra {
 
 // Opening connects the scanner and reads what it is and how it is set. Closing disconnects it.
 class DatIdentity final : public DataArgument<TW_IDENTITY> {
 public:
-    DatIdentity(const SourceContext& source, DatEntrypoint& manager, std::function<void()> resetCapabilities)
-        : m_source(source), m_manager(manager), m_resetCapabilities(std::move(resetCapabilities)) {}
+    DatIdentity(const SourceContext& source, DatEntrypoint& manager, DatCapabilities& capabilities)
+        : m_source(source), m_manager(manager), m_capabilities(capabilities) {}
 
     TwainResult handle(TW_UINT16 message, TW_IDENTITY* identity) override;
 
@@ -24,7 +23,7 @@ private:
 
     const SourceContext& m_source;
     DatEntrypoint& m_manager;
-    const std::function<void()> m_resetCapabilities;
+    DatCapabilities& m_capabilities;
     platform::Module m_ownLibrary;
 };
 

@@ -129,7 +129,8 @@ TwainResult DatIccProfile::handle(TW_UINT16 message, TW_MEMORY* memory) {
 
     m_lent = m_source.slot.iccProfile();
     if (m_lent && !m_lent->empty())
-        *memory = {TWMF_DSOWNS | TWMF_POINTER, static_cast<TW_UINT32>(m_lent->size()), const_cast<uint8_t*>(m_lent->data())};
+        *memory = {TWMF_DSOWNS | TWMF_POINTER, static_cast<TW_UINT32>(m_lent->size()),
+                   const_cast<uint8_t*>(m_lent->data())};
     return success();
 }
 

@@ -45,8 +45,8 @@ TwainResult noMemory() {
     return failure(TWCC_LOWMEMORY);
 }
 
-// Fills in the record for the next buffer. Uncompressed rows go in strips of whole rows; anything else is a run of bytes
-// under the measures of the whole image.
+// Fills in the record for the next buffer. Uncompressed rows go in strips of whole rows; anything else is a run of
+// bytes under the measures of the whole image.
 void describeBuffer(const HeldImage& image, bool inRows, TW_IMAGEMEMXFER& transfer) {
     const ImageProperties_t& properties = image.imageproperties;
     const auto bytesPerRow = static_cast<TW_UINT32>(properties.bytesPerLine);
@@ -55,7 +55,8 @@ void describeBuffer(const HeldImage& image, bool inRows, TW_IMAGEMEMXFER& transf
     transfer.Columns = static_cast<TW_UINT32>(properties.pixelsPerLine);
     transfer.Rows = static_cast<TW_UINT32>(std::abs(int64_t{properties.lines}));
     transfer.XOffset = transfer.YOffset = 0;
-    transfer.BytesWritten = static_cast<TW_UINT32>(std::min<size_t>(image.imagedata.size() - image.offset, TW_UINT32{transfer.Memory.Length}));
+    transfer.BytesWritten = static_cast<TW_UINT32>(
+        std::min<size_t>(image.imagedata.size() - image.offset, TW_UINT32{transfer.Memory.Length}));
     if (inRows) {
         transfer.Rows = transfer.BytesWritten / bytesPerRow;
         transfer.YOffset = static_cast<TW_UINT32>(image.offset / bytesPerRow);
@@ -109,7 +110,8 @@ TwainResult DatImagememxfer::handle(TW_UINT16 message, TW_IMAGEMEMXFER* transfer
         return failure(TWCC_NOMEDIA);
     if (content.marked) {
         const auto error = m_source.slot.takeError();
-        logInfo("Error code ", error ? static_cast<int64_t>(error->seqId) : -1, ", ", error ? error->code : 0, " returned");
+        logInfo("Error code ", error ? static_cast<int64_t>(error->seqId) : -1, ", ", error ? error->code : 0,
+                " returned");
         return reportError(error, TWCC_BUMMER);
     }
     return fillBuffer(*content.image, *transfer);
@@ -118,7 +120,8 @@ TwainResult DatImagememxfer::handle(TW_UINT16 message, TW_IMAGEMEMXFER* transfer
 TwainResult DatImagememxfer::fillBuffer(HeldImage& image, TW_IMAGEMEMXFER& transfer) {
     const TW_MEMORY memory = transfer.Memory;
     const int32_t bytesPerRow = image.imageproperties.bytesPerLine;
-    const bool inRows = m_mechanism == TWSX_MEMORY && image.imageproperties.compression == KES_IP_COMPRESSION_NONE && bytesPerRow > 0;
+    const bool inRows =
+        m_mechanism == TWSX_MEMORY && image.imageproperties.compression == KES_IP_COMPRESSION_NONE && bytesPerRow > 0;
     if (inRows && memory.Length < static_cast<TW_UINT32>(bytesPerRow)) {
         logError("BufSize ", TW_UINT32{memory.Length}, " is less than one row");
         return failure(TWCC_BADVALUE);

@@ -1,0 +1,28 @@
+#include "TW_DS/library.h"
+#include "platform/library.h"
+
+using namespace kestra;
+
+namespace {
+
+constinit platform::Resident<Library> library;
+
+} // namespace
+
+void platform::onLibraryLoad() {}
+
+void platform::onLibraryUnload() {
+    library.destroy();
+}
+
+extern "C" TW_UINT16 KESTRA_STDCALL DS_Entry(TW_IDENTITY* origin, TW_UINT32 group, TW_UINT16 type, TW_UINT16 message,
+                                             TW_MEMREF data) {
+    try {
+        // The first triplet is the manager's, before any other thread knows of the source.
+        if (!library)
+            library.create();
+        return library->source().dsEntry(origin, group, type, message, data);
+    } catch (...) {
+        return TWRC_FAILURE;
+    }
+}
