@@ -65,6 +65,36 @@ TEST_F(Table, EveryCapabilityAnswersEveryOperationAsItsMaskSays) {
     EXPECT_THAT(masks, ElementsAre(Pair(13, 28), Pair(31, 415), Pair(63, 58)));
 }
 
+// MSG_GET shows neither of these.
+TEST_F(Table, OnlySomeSwitchesRefuseATwoAndArraysTakeOnlyTheirOwnItems) {
+    std::vector<TW_UINT16> strictSwitches;
+    std::map<TW_UINT16, std::vector<int>> arrayItems;
+    for (const TW_UINT16 capability : supportedCapabilities(host)) {
+        if (!(host.support(capability) & TWQC_SET))
+            continue;
+        const Container defaults = host.get(capability, MSG_GETDEFAULT);
+        if (defaults.itemType == TWTY_BOOL && host.set(capability, 2).failed())
+            strictSwitches.push_back(capability);
+        for (int item = 0; defaults.kind == TWON_ARRAY && capability != CAP_DEVICEEVENT && item < 10; ++item)
+            if (!host.setArray(capability, {item}).failed())
+                arrayItems[capability].push_back(item);
+    }
+
+    EXPECT_THAT(strictSwitches,
+                ElementsAre(CAP_FEEDERENABLED, CAP_AUTOFEED, CAP_INDICATORS, CAP_AUTOSCAN, CAP_DUPLEXENABLED,
+                            CAP_PRINTERENABLED, CAP_CAMERAENABLED, ICAP_UNDEFINEDIMAGESIZE, ICAP_EXTIMAGEINFO));
+    const std::map<TW_UINT16, std::vector<int>> expected{
+        {CAP_CAMERAORDER, {0, 1, 2}},
+        {CAP_DOUBLEFEEDDETECTION, {0}},
+        {CAP_DOUBLEFEEDDETECTIONRESPONSE, {0, 1, 3}},
+        {CAP_PRINTERINDEXTRIGGER, {0, 1, 2, 3, 4, 5, 6}},
+        {ICAP_FILTER, {0, 1, 2, 3}},
+        {KESCAP_DELETE_PATCHTYPES, {0, 1, 2, 3, 4, 5}},
+        {KESCAP_INTG_DETECT, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    EXPECT_EQ(arrayItems, expected);
+}
+
 // Where a capability's name holds the first text, the path of its field must hold one of the others.
 const std::pair<const char*, std::vector<const char*>> NAME_PARTS[] = {
     {"KESCAP_F_", {"sides[0]", "bates[0]"}},

@@ -1,4 +1,4 @@
-// The data source's pure functions: names, fixed-point numbers and texts.
+// What needs no scanner: names, fixed-point numbers, texts, and the test host's own bookkeeping.
 #include "TW_DS/log.h"
 #include "TW_DS/text/endorser.h"
 #include "TW_DS/text/split.h"
@@ -7,6 +7,7 @@
 #include "kestra/twain_custom.h"
 #include "platform/files.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/twain_memory.h"
 
 #include <gmock/gmock.h>
 
@@ -118,6 +119,23 @@ TEST(SplitText, KeepsEmptyPiecesAndEndsAtANul) {
     EXPECT_THAT(splitText("", "\\/"), ElementsAre(""));
     EXPECT_THAT(splitText("/a\\b//c/", "\\/"), ElementsAre("", "a", "b", "", "c", ""));
     EXPECT_THAT(splitText("a/b\0/c"sv, "/"), ElementsAre("a", "b"));
+}
+
+// Every other TWAIN test relies on this to notice a leak.
+TEST(TwainMemory, ReportsEachMisuseOfAHandle) {
+    TwainMemory memory;
+    TW_HANDLE handle = memory.allocate(4);
+    memory.unlock(handle);
+    EXPECT_NE(*static_cast<uint8_t*>(memory.lock(handle)), 0);
+    memory.free(handle);
+    memory.free(handle);
+    memory.failAllocation(1);
+    EXPECT_NE(memory.allocate(7), nullptr);
+    EXPECT_EQ(memory.allocate(9), nullptr);
+
+    EXPECT_THAT(memory.takeFaults(),
+                ElementsAre(HasSubstr("not locked"), HasSubstr("still locked"), HasSubstr("no handle was freed"),
+                            HasSubstr("7 bytes was never freed")));
 }
 
 } // namespace
