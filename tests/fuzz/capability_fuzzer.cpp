@@ -89,8 +89,11 @@ public:
         const TwainResult result = m_capabilities.handle(message, &capability);
         require(result.code <= TWRC_CHECKSTATUS && (!result.failed() || result.condition != TWCC_SUCCESS),
                 "A result makes no sense.");
-        if (!sends && !result.failed() && capability.hContainer != nullptr)
-            test::decode(capability.ConType, m_around.memory.take(capability.hContainer), m_around.memory);
+        if (!sends && !result.failed() && capability.hContainer != nullptr) {
+            m_lastAnswer = capability;
+            m_lastBlock = m_around.memory.take(capability.hContainer);
+            test::decode(capability.ConType, m_lastBlock, m_around.memory);
+        }
         for (const TW_HANDLE handle : std::exchange(m_handles, {}))
             m_around.memory.free(handle);
         for (const std::string& fault : m_around.memory.takeFaults())
@@ -122,14 +125,23 @@ private:
                                       : m_input.ConsumeIntegral<TW_UINT16>();
     }
 
-    // A block's size cannot be known from its handle, so this one is as long as any list in it can believably be.
+    // Mostly the last answer goes back with a few bytes changed, as it would from an application.
     void makeContainer(TW_CAPABILITY& capability) {
-        capability.ConType = m_input.ConsumeIntegralInRange<TW_UINT16>(TWON_ARRAY - 1, TWON_RANGE + 1);
-        const auto itemType = m_input.ConsumeIntegralInRange<TW_UINT16>(TWTY_INT8, TWTY_HANDLE);
-        std::vector<uint8_t> block = m_input.ConsumeBytes<uint8_t>(m_input.ConsumeIntegral<uint8_t>());
-        block.resize(sizeof(TW_ENUMERATION) + LARGEST_ITEM);
-        store(block, 0, itemType);
+        std::vector<uint8_t> block;
+        if (m_input.ConsumeBool()) {
+            capability.ConType = m_input.ConsumeIntegralInRange<TW_UINT16>(TWON_ARRAY - 1, TWON_RANGE + 1);
+        } else {
+            capability = m_lastAnswer;
+            block = m_lastBlock;
+        }
+        block.resize(block.size() + sizeof(TW_ENUMERATION) + LARGEST_ITEM);
+        for (int changes = m_input.ConsumeIntegralInRange(0, 8); changes > 0; --changes) {
+            const auto offset = m_input.ConsumeIntegralInRange<size_t>(0, 31);
+            block[offset] = m_input.ConsumeIntegral<uint8_t>();
+        }
 
+        // A block's size cannot be known from its handle, so this one is as long as its list can believably be.
+        const auto itemType = load<TW_UINT16>(block, 0);
         const auto count = load<TW_UINT32>(block, offsetof(TW_ARRAY, NumItems));
         if (count <= ReceivedContainer<Number>::MAX_ITEMS)
             block.resize(block.size() + count * (itemType >= TWTY_STR32 ? LARGEST_ITEM : sizeof(TW_UINT32)));
@@ -149,6 +161,8 @@ private:
     ProfileExchange m_profiles{m_scanner, [] { return false; }};
     DatCapabilities m_capabilities{{m_configuration, m_around, m_scanner, m_profiles, m_around}};
     std::vector<TW_HANDLE> m_handles;
+    TW_CAPABILITY m_lastAnswer{};
+    std::vector<uint8_t> m_lastBlock;
 };
 
 } // namespace

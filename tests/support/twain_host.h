@@ -45,6 +45,9 @@ public:
     // Unloads the source, whatever its state. Ends the program if there is a fault that nobody has taken.
     ~TwainHost();
 
+    // Not while the source may send a notification.
+    void changeApplication(const TW_IDENTITY& application) { m_application = application; }
+
     void load();
     void unload(); // it is a fault if the library stays in the process
 
@@ -104,7 +107,7 @@ private:
     static TW_UINT16 KESTRA_STDCALL managerEntry(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT32 group,
                                                  TW_UINT16 type, TW_UINT16 message, TW_MEMREF data);
 
-    const TW_IDENTITY m_application;
+    TW_IDENTITY m_application;
     const std::filesystem::path m_file;
     TwainMemory m_memory;
     Recorder<std::string> m_faults;
