@@ -19,8 +19,6 @@ struct Result {
 #define KESTRA_USB_TWICE(code, isisError, name) \
     {code, isisError, "KesUsbError " name}, {(code) + 100, isisError, "KesUsbError " name "2"}
 // clang-format on
-code + 100, "KesUsbError " name "2", isisError
-}
 
 // Reserved by the API, which never answers it.
 constexpr uint32_t ERR_WRONG_STATE = 230;
