@@ -13,15 +13,22 @@ size_t driveLength(std::string_view path) {
 
 } // namespace
 
-std::string ScannerIdToken(std::string_view text) {
-    std::string token;
+std::string joinWords(std::string_view text) {
+    std::string joined;
     bool afterBlank = false;
-    for (const unsigned char c : text) {
+    for (const char c : text) {
         if (c != ' ')
-            token.append(afterBlank ? "_" : "").push_back(static_cast<char>(std::toupper(c)));
+            joined.append(afterBlank ? "_" : "").push_back(c);
         afterBlank = c == ' ';
     }
-    return token.substr(0, MAX_TOKEN_LENGTH);
+    return joined;
+}
+
+std::string ScannerIdToken(std::string_view text) {
+    std::string token = joinWords(text).substr(0, MAX_TOKEN_LENGTH);
+    for (char& c : token)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return token;
 }
 
 bool hasDriveAndFolder(std::string_view path) {

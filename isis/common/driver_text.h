@@ -6,7 +6,10 @@
 
 namespace kestra::isis {
 
-// The text in capitals, without trailing blanks and with "_" for every other run of blanks; 255 characters at most.
+// The text without trailing blanks, and with "_" for every other run of blanks.
+std::string joinWords(std::string_view text);
+
+// The same in capitals; 255 characters at most.
 std::string ScannerIdToken(std::string_view text);
 
 // Whether a path names both, as "C:\logs\isis.log" does and neither "C:isis.log" nor "logs\isis.log".

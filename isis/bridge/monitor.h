@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+
+namespace kestra::isis {
+
+// An object that can be reached only under its lock. Giving the lock up wakes everybody who waits for a change.
+template <class T>
+class Monitor {
+public:
+    class Access {
+    public:
+        ~Access() { m_monitor.m_changed.notify_all(); }
+
+        T* operator->() const { return &m_monitor.m_object; }
+        T& operator*() const { return m_monitor.m_object; }
+
+        // Waits without the lock until the condition holds, the time is up or a stop is requested. Tells whether it
+        // holds.
+        bool waitFor(std::chrono::milliseconds time, auto condition, const std::stop_token& stop = {}) {
+            m_monitor.m_changed.notify_all();
+            return m_monitor.m_changed.wait_for(m_lock, stop, time, condition);
+        }
+
+        bool wait(auto condition, const std::stop_token& stop = {}) {
+            m_monitor.m_changed.notify_all();
+            return m_monitor.m_changed.wait(m_lock, stop, condition);
+        }
+
+    private:
+        friend Monitor;
+        explicit Access(Monitor& monitor) : m_monitor(monitor), m_lock(monitor.m_mutex) {}
+
+        Monitor& m_monitor;
+        std::unique_lock<std::mutex> m_lock;
+    };
+
+    template <class... Arguments>
+    explicit Monitor(Arguments&&... arguments) : m_object(std::forward<Arguments>(arguments)...) {}
+
+    // Not recursive.
+    Access lock() { return Access(*this); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    T m_object;
+};
+
+} // namespace kestra::isis

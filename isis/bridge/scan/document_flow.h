@@ -1,0 +1,58 @@
+#pragma once
+
+#include "isis/bridge/monitor.h"
+#include "isis/bridge/scan/flow_state.h"
+#include "isis/bridge/scan/image_log.h"
+
+namespace kestra::isis {
+
+class ScannerLink;
+
+// Drives the FlowState: takes the API's images and messages, assembles sheets, and slows the scanner down to the pace
+// of the host.
+class DocumentFlow {
+public:
+    // While one exists the scanner is not held, and the image callback takes every image at once. The API reports
+    // "scanning" until it has delivered its last image, and a reconnect waits for the callback: whoever waits for
+    // either must not depend on the host to make room. The images are in the process's memory either way.
+    class Draining {
+    public:
+        explicit Draining(DocumentFlow& flow) : m_flow(flow) { ++m_flow.lock()->drainers; }
+        ~Draining() { --m_flow.lock()->drainers; }
+        Draining(const Draining&) = delete;
+        Draining& operator=(const Draining&) = delete;
+
+    private:
+        DocumentFlow& m_flow;
+    };
+
+    DocumentFlow(Context& context, ScannerLink& link)
+        : m_context(context), m_link(link), m_state(context), m_imageLog(context.log) {}
+
+    Monitor<FlowState>::Access lock() { return m_state.lock(); }
+
+    // The API's callbacks. KesICB waits for room, until the transfer is aborted or drained.
+    void KesICB(ScannedImage image) noexcept;
+    void KesCCB(const ScannerControl_t& message);
+
+    // The body of the thread that assembles.
+    void DocTsk(const std::stop_token& stop) noexcept;
+
+    // Holds or releases the scanner if the state asks for it. Tells whether it is as it should be.
+    bool updateHold();
+
+    // Drops all sheets, and every image that arrives until ResetScanResult. That releases a held scanner.
+    void ClearAllDocs();
+
+private:
+    bool waitForRoom(Monitor<FlowState>::Access& flow);
+    void assemble(const std::stop_token& stop);
+
+    Context& m_context;
+    ScannerLink& m_link;
+    Monitor<FlowState> m_state;
+    std::mutex m_holdMutex; // keeps `breakHeld` and what the API was last told in step
+    ImageLog m_imageLog;    // the image callback's
+};
+
+} // namespace kestra::isis

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "isis/bridge/context.h"
+#include "isis/bridge/scan/document.h"
+#include "profile/profile_data.h"
+
+#include <deque>
+#include <memory>
+
+namespace kestra::isis {
+
+// What a scan is started with.
+struct ScanPlan {
+    uint32_t sheets = 0; // 0: until the feeder is empty
+    bool scanAhead = false;
+    int expectedImages = 0;
+    bool manualFeed = false; // the operator starts the scanner
+    std::chrono::seconds manualTimeout{0};
+    ProfileData profile;
+};
+
+// Where a scan and its images stand. The API's threads, DocTsk, ScanTsk and the host's thread all meet here, under the
+// lock of one Monitor, so a sheet is never out of sight between the queues. Nothing in here waits or calls the API.
+//
+//   image callback -> ImageQueue -> currentDoc -> DocQueue -> the host's thread
+//
+// `scanStatus` goes from SCAN_IDLE to SCAN_BUSY when a scan starts, and to SCAN_ENDED when the scanner stands still
+// again, or to minus a code when it has failed or gone offline. ResetScanResult takes it back to SCAN_IDLE once the
+// host has been told. The host hears of an end or a failure only after the last sheet that came before it.
+//
+// Lock order: Parameters or the hold, then the command guard, then this, then the log.
+class FlowState {
+public:
+    // The most that either queue holds.
+    static constexpr size_t QUEUE_SIZE = 40;
+
+    enum class Dialog { Closed, Waiting, Answered, Failed };
+
+    explicit FlowState(Context& context) : m_context(context), m_state(context.state) {}
+
+    // ---- The scan ----
+
+    void takeControlMessage(uint32_t type, uint32_t value, std::string_view text);
+
+    // SCAN_DOC_READY, else SCAN_BUSY while a sheet is on its way, else the status of a failure, else `scanStatus`.
+    int DocState() const;
+
+    void ResetScanResult();
+    void beginScan(ScanPlan plan);
+    const ScanPlan& plan() const { return m_plan; }
+
+    // Asks ScanTsk for a stop without waiting for it, and starts the time in which the host is told "no more pages".
+    void SignalScanStop();
+    bool hasJustEnded() const;
+
+    uint32_t feederState = 0;
+    uint32_t lastError = 0;       // of the transport
+    bool sawScanning = false;     // since the scan was begun, however briefly
+    bool scanAheadActive = false; // the running scan was started for more than the page that the host asked for
+
+    // ---- The requests that ScanTsk serves ----
+
+    bool startRequested = false;
+    bool stopRequested = false;
+    uint32_t startResult = ERR_NOERROR;
+    bool scanStarted = false; // and not yet followed up
+
+    // ---- The images ----
+
+    void queueImage(ScannedImage image);
+    bool isImageQueueFull() const { return m_imageQueue.size() >= QUEUE_SIZE; }
+
+    bool canAssemble() const { return !m_imageQueue.empty() && m_docQueue.size() < QUEUE_SIZE; }
+    void assembleImage();
+
+    // Passes on a sheet that lacks images, unless the scanner may still send them.
+    void finishAbandonedDoc();
+
+    size_t docCount() const { return m_docQueue.size(); }
+    bool hasSheets() const { return !m_docQueue.empty() || !m_imageQueue.empty() || m_currentDoc; }
+    std::unique_ptr<DocRecord> takeDoc();
+
+    void ClearAllDocs();
+
+    bool transferAbort = false; // images are dropped
+    uint32_t imageCallbackError = 0;
+
+    // ---- The hold ----
+
+    // Whether so many sheets wait for the host that the scanner should be held.
+    bool wantsHold() const;
+
+    bool breakHeld = false;
+    int drainers = 0; // see DocumentFlow::Draining
+    size_t maxBuffers = QUEUE_SIZE;
+    uint64_t memoryMargin = 0;
+
+    // ---- The settings dialog ----
+
+    Dialog configState = Dialog::Closed;
+    std::string configText;
+
+private:
+    void takeScannerState(uint32_t state);
+    void startDoc(ImageProperties_t& header);
+    void finishDoc();
+
+    Context& m_context;
+    DriverState& m_state;
+    ScanPlan m_plan;
+
+    std::deque<ScannedImage> m_imageQueue;
+    std::unique_ptr<DocRecord> m_currentDoc;
+    std::deque<std::unique_ptr<DocRecord>> m_docQueue;
+
+    std::optional<uint64_t> m_lastSeqId;
+    int64_t m_sheetsOutstanding = 0;
+    uint32_t m_docTaskError = 0;
+    uint32_t m_scanErrorType = 0;
+    std::chrono::steady_clock::time_point m_scanEndDeadline;
+};
+
+// Releases a document, if there is one, with its images.
+void ClearDoc(std::unique_ptr<DocRecord>& doc, const BridgeLog& log);
+
+} // namespace kestra::isis
