@@ -1,6 +1,8 @@
 // Which message goes where, and how its parameters and its result travel.
 #include "isis/bridge/driver.h"
 
+#include "isis/bridge/saved/saved_settings.h"
+
 namespace kestra::isis {
 namespace {
 
@@ -194,6 +196,11 @@ std::optional<Status> Driver::settingMessage(const Call& call) {
     case PIX_TAG_FLUSH_VALUE:
     case PIX_TAG_RESTORE_VALUE:
         return m_chain.answer(call.tag() == TAG_ALLTAGS ? changeSavedStates(lowHalf(call.message)) : 0);
+    case PIX_TAG_SAVE_FILE:
+    case PIX_TAG_RESTORE_FILE:
+    case PIX_TAG_SAVE_FILEEX:
+    case PIX_TAG_RESTORE_FILEEX:
+        return m_chain.answer(saveOrRestoreSettings(m_context, m_parameters, lowHalf(call.message), call.p1, call.p2));
     case PIX_DRV_SET_DIALOG:
     case PIX_DRV_SET_MORE:
     case PIX_DRV_AREA_DIALOG:

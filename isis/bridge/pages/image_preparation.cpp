@@ -134,8 +134,8 @@ std::optional<Bytes> findG4Strip(Bytes file) {
     const uint32_t offset = fields[TAG_STRIPOFFSETS];
     const uint32_t size = fields[TAG_STRIPBYTECOUNTS];
     const bool isG4 = fields[TAG_BITSPERSAMPLE] == 1 && fields[TAG_COMPRESSION] == COMPRESSION_G4;
-    const bool isOneStrip =
-        fields[TAG_IMAGEWIDTH] > 0 && fields[TAG_IMAGELENGTH] > 0 && fields[TAG_ROWSPERSTRIP] == fields[TAG_IMAGELENGTH];
+    const bool isOneStrip = fields[TAG_IMAGEWIDTH] > 0 && fields[TAG_IMAGELENGTH] > 0 &&
+                            fields[TAG_ROWSPERSTRIP] == fields[TAG_IMAGELENGTH];
     if (!isG4 || !isOneStrip || offset == 0 || size == 0 || !fitsInside(offset, size, file.size()))
         return std::nullopt;
     return file.subspan(offset, size);

@@ -73,11 +73,10 @@ public:
     explicit Announcer(const TagModel& tags) : m_tags(tags) {}
 
     void signal(uint16_t message) { m_list.push_back({message}); }
-    void number(Tag tag, int32_t value) { m_list.push_back({PIX_TAG_SET_LONG, tag, value}); }
-    void text(Tag tag, std::string value) { m_list.push_back({PIX_TAG_SET_ASCII, tag, std::move(value)}); }
+    void text(Tag tag, std::string value) { m_list.push_back({PIX_TAG_SET_ASCII, tag, {}, std::move(value)}); }
 
-    void rational(Tag tag, int32_t value) {
-        m_list.push_back({PIX_TAG_SET_RATIONAL, tag, Rational{static_cast<uint32_t>(value), 1}});
+    void number(Tag tag, int32_t value, uint16_t message = PIX_TAG_SET_LONG) {
+        m_list.push_back({message, tag, {static_cast<uint32_t>(value), 1}});
     }
 
     // These pass on what the host would read.
@@ -99,8 +98,8 @@ private:
 void announceImage(Announcer& out, const ImageSlot& slot) {
     out.number(TAG_IMAGEWIDTH, slot.pixelsPerLine);
     out.number(TAG_IMAGELENGTH, static_cast<int32_t>(std::abs(int64_t{slot.lines})));
-    out.rational(TAG_XRESOLUTION, slot.resolution);
-    out.rational(TAG_YRESOLUTION, slot.resolution);
+    out.number(TAG_XRESOLUTION, slot.resolution, PIX_TAG_SET_RATIONAL);
+    out.number(TAG_YRESOLUTION, slot.resolution, PIX_TAG_SET_RATIONAL);
     for (const Tag tag : {TAG_SAMPLESPERPIXEL, TAG_BITSPERSAMPLE, TAG_PHOTOMETRICINTERPRETATION})
         out.ForwardTagValue(tag);
     if (slot.bitsPerPixel != 8)
@@ -207,11 +206,9 @@ bool reportsCodes(const TagModel& tags) {
 }
 
 Param Announcement::p2() const {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return toParam(text->c_str());
-    if (const auto* rational = std::get_if<Rational>(&value))
-        return toParam(rational);
-    return static_cast<Param>(std::get<int32_t>(value));
+    if (message == PIX_TAG_SET_ASCII)
+        return toParam(text.c_str());
+    return message == PIX_TAG_SET_RATIONAL ? toParam(&number) : number.numerator;
 }
 
 Announcements announcePage(const TagModel& tags, const DocRecord* doc, size_t stream) {

@@ -4,8 +4,6 @@
 #include "isis/bridge/scan/document.h"
 #include "isis/bridge/tags/tag_model.h"
 
-#include <variant>
-
 namespace kestra::isis {
 
 // Fills the tags of the last page and of its barcodes, for the side of the current window.
@@ -18,7 +16,8 @@ bool selectBarcode(TagModel& tags, size_t index);
 struct Announcement {
     uint16_t message;
     Tag tag = 0;
-    std::variant<int32_t, Rational, std::string> value = 0;
+    Rational number; // a long is the numerator
+    std::string text;
 
     Param p2() const;
 };

@@ -90,7 +90,8 @@ struct DocRecord {
     std::array<ImageSlot, STREAM_COUNT> slots; // by stream code
 };
 
-// The emulator reads no codes and prints nothing. This makes a header look as if it did, so that hosts can be tried out.
+// The emulator reads no codes and prints nothing. This makes a header look as if it did, so that hosts can be tried
+// out.
 void fillEmulatorHeader(ImageProperties_t& header, const ProfileData& profile);
 
 } // namespace kestra::isis

@@ -76,7 +76,8 @@ void DocumentFlow::DocTsk(const std::stop_token& stop) noexcept {
 void DocumentFlow::assemble(const std::stop_token& stop) {
     auto flow = lock();
     const auto holdMustChange = [&] { return flow->wantsHold() != flow->breakHeld; };
-    if (!flow.waitFor(m_context.timeouts.missingImage, [&] { return flow->canAssemble() || holdMustChange(); }, stop))
+    if (!flow.waitFor(
+            m_context.timeouts.missingImage, [&] { return flow->canAssemble() || holdMustChange(); }, stop))
         flow->finishAbandonedDoc();
     while (flow->canAssemble())
         flow->assembleImage();

@@ -91,7 +91,8 @@ private:
     bool m_held;
 };
 
-uint32_t ScannerLink::call(Needs needs, const std::string& label, const Invocation& invoke, const Description& describe) {
+uint32_t ScannerLink::call(Needs needs, const std::string& label, const Invocation& invoke,
+                           const Description& describe) {
     m_context.log("[KesCmd] %s >>>", label.c_str());
     if (needs == Needs::Connection ? !m_context.state.connected : !isLoaded())
         return DRV_ERROR_NOSCANNER;

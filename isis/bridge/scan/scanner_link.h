@@ -19,8 +19,9 @@ struct ApiCallbacks {
 // The API library, and one wrapper for each of its functions that the bridge uses.
 //
 // Any thread but the API's own may call a wrapper; one call is in the library at a time. Besides the function's own
-// results a wrapper answers DRV_ERROR_NOSCANNER without a connection, and DRV_ERROR_TIMEOUT when the call before it does
-// not end. The API may run the control callback before a call returns, so never hold the FlowState's lock across one.
+// results a wrapper answers DRV_ERROR_NOSCANNER without a connection, and DRV_ERROR_TIMEOUT when the call before it
+// does not end. The API may run the control callback before a call returns, so never hold the FlowState's lock across
+// one.
 class ScannerLink {
 public:
     explicit ScannerLink(Context& context) : m_context(context) {}

@@ -1,6 +1,6 @@
 #include "isis/bridge/tags/endorser_mapping.h"
 
-#include "isis/bridge/endorser_tokens.h"
+#include "isis/bridge/tags/endorser_tokens.h"
 #include "isis/bridge/tags/tag_model.h"
 #include "profile/profile_data.h"
 

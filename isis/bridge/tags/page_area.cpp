@@ -68,8 +68,9 @@ int32_t StreamResolution(const ProfileData& profile, size_t stream) {
 void SetStreamResolution(ProfileData& profile, size_t stream, int32_t dpi) {
     const auto own = std::ranges::find(STREAM_RESOLUTIONS, dpi, &StreamCode::dpi);
     const bool isGlobal = dpi == globalResolution(profile) || own == std::end(STREAM_RESOLUTIONS);
-    visitStream(profile, stream,
-                [&](auto& record) { record.resolution = isGlobal ? EnumStreamResolution::SCAN_RESOLUTION : own->code; });
+    visitStream(profile, stream, [&](auto& record) {
+        record.resolution = isGlobal ? EnumStreamResolution::SCAN_RESOLUTION : own->code;
+    });
 }
 
 // The lowest that serves every window, in use or not.

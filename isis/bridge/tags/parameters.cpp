@@ -161,8 +161,9 @@ int Parameters::SetTagDefault(Tag tag) {
 // What a saved profile text cannot bring back.
 std::vector<int32_t*> Parameters::savedValues() {
     std::vector<int32_t*> values;
-    for (const Tag tag : {TAG_WINDOW_COUNT_FRONT, TAG_WINDOW_COUNT_BACK, TAG_SCANTYPE, TAG_MANUALFEED, TAG_MANUALTIMEOUT,
-                          TAG_FORWARD_ENDORSER_EVERY_IMAGE, TAG_SWITCHINPUT, TAG_SWITCHOUTPUT, TAG_SWITCHFRONTREAR})
+    for (const Tag tag :
+         {TAG_WINDOW_COUNT_FRONT, TAG_WINDOW_COUNT_BACK, TAG_SCANTYPE, TAG_MANUALFEED, TAG_MANUALTIMEOUT,
+          TAG_FORWARD_ENDORSER_EVERY_IMAGE, TAG_SWITCHINPUT, TAG_SWITCHOUTPUT, TAG_SWITCHFRONTREAR})
         values.push_back(&tags(tag));
     for (size_t slot = 0; slot < ENDORSER_SLOT_COUNT; ++slot) {
         for (int32_t& digits : tags.counterDigits[slot])

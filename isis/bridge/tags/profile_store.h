@@ -11,7 +11,8 @@ namespace kestra::isis {
 class ScannerLink;
 
 // The bridge's one profile, and its exchange with the scanner. The scanner holds that profile under the remote name,
-// and setups of its own beside it. What the scanner or the reader refuses changes neither the profile nor the selection.
+// and setups of its own beside it. What the scanner or the reader refuses changes neither the profile nor the
+// selection.
 class ProfileStore {
 public:
     ProfileStore(Context& context, ScannerLink& link) : m_context(context), m_link(link) {}

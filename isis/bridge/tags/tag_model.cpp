@@ -88,8 +88,9 @@ int32_t TagModel::windowsPerSheet() const {
 }
 
 bool TagModel::IsTagLocked(Tag tag) const {
-    if (isOneOf(tag, SWITCH_TAGS) || isOneOf(tag, {TAG_ALLTAGS, TAG_FILLORDER, TAG_PHOTOMETRICINTERPRETATION, TAG_MAXTIME,
-                                                   TAG_WINDOW, TAG_SCANAHEAD, TAG_SCANAHEAD_PAGES, TAG_PROFILES}))
+    if (isOneOf(tag, SWITCH_TAGS) ||
+        isOneOf(tag, {TAG_ALLTAGS, TAG_FILLORDER, TAG_PHOTOMETRICINTERPRETATION, TAG_MAXTIME, TAG_WINDOW, TAG_SCANAHEAD,
+                      TAG_SCANAHEAD_PAGES, TAG_PROFILES}))
         return false;
 
     const int32_t mode = settings().endorserMode;

@@ -55,7 +55,7 @@ inline constexpr std::array WINDOW_COUNT_TAGS = {TAG_WINDOW_COUNT_FRONT, TAG_WIN
 // The last page's counters as numbers and as texts.
 inline constexpr std::array COUNTER_TAGS = {TAG_LASTPAGE_IA1, TAG_LASTPAGE_IA2, TAG_LASTPAGE_IA3, TAG_LASTPAGE_IA4};
 inline constexpr std::array COUNTER_TEXT_TAGS = {TAG_LASTPAGE_IA_FIELDA, TAG_LASTPAGE_IA_FIELDB, TAG_LASTPAGE_IA_FIELDC,
-                                          TAG_LASTPAGE_IA_FIELDD};
+                                                 TAG_LASTPAGE_IA_FIELDD};
 
 // How many codes a page can report: a barcode, a 2D code and a patch code.
 constexpr size_t BARCODE_COUNT = 3;

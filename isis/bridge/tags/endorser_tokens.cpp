@@ -1,4 +1,4 @@
-#include "isis/bridge/endorser_tokens.h"
+#include "isis/bridge/tags/endorser_tokens.h"
 
 #include "platform/text.h"
 
