@@ -2,6 +2,7 @@
 #include "tests/isis/bridge/driver_fixture.h"
 
 #include "imaging/memory_tiff.h"
+#include "platform/files.h"
 
 namespace kestra::isis {
 namespace {
@@ -77,9 +78,9 @@ TEST_F(Batch, TheLastSheetIsPromisedAlthoughTheFeederIsEmptyAndTheScanOver) {
 
     // Its back is lost on the way, so it stays under assembly beyond the end of the scan.
     firmware.loadPaper(1, {.edit = [](ImageInfo_t& info, auto&) {
-        if (info.imageproperties.side != KES_IP_SIDE_FRONT)
-            info.imageproperties.stream = 6;
-    }});
+                           if (info.imageproperties.side != KES_IP_SIDE_FRONT)
+                               info.imageproperties.stream = 6;
+                       }});
 
     const IsisBatch batch = host.scanBatch();
     EXPECT_THAT(sheetsOf(batch), ElementsAre(1, 1, 2));
@@ -181,7 +182,9 @@ TEST_F(Batch, WindowsDecideTheOrderAndTheFormOfThePages) {
     EXPECT_EQ(batch.pages[1].number(TAG_COMPRESSION), COMPRESSION_NONE);
 
     const std::vector<uint8_t>& tiff = files[BITONAL];
-    STRIP
+    const imaging::TiffReader reader(tiff);
+    EXPECT_THAT(batch.pages[2].data,
+                ElementsAreArray(&tiff[*reader.firstStripOffset()], *reader.firstStripByteCount()));
     EXPECT_EQ(batch.pages[2].number(TAG_COMPRESSION), COMPRESSION_G4);
     EXPECT_EQ(batch.pages[2].number(TAG_LASTPAGE_SIZE), tiff.size());
 }
