@@ -43,13 +43,13 @@ void swapRedAndBlue(Row row) {
 // In the file 0 is black, the leftmost pixel is the highest bit, and colour is blue, green, red.
 void convertRow(Row row, uint32_t bitCount, const PixelFormat& format) {
     if (bitCount == 24) {
-        if (format.photometric != PHOTOMETRIC_BGR)
+        if (format.photometric != PIXELS_BGR)
             swapRedAndBlue(row);
         return;
     }
     if (bitCount == 1 && format.fillOrder != FILL_HIGH_BIT_FIRST)
         transformBytes(row, mirrorBits);
-    if (format.photometric != PHOTOMETRIC_BLACK_IS_ZERO)
+    if (format.photometric != PIXELS_BLACK_IS_ZERO)
         transformBytes(row, [](Word word) { return ~word; });
 }
 
@@ -133,7 +133,7 @@ std::optional<Bytes> findG4Strip(Bytes file) {
     TiffFields fields = readDirectories(file).value_or(TiffFields());
     const uint32_t offset = fields[TAG_STRIPOFFSETS];
     const uint32_t size = fields[TAG_STRIPBYTECOUNTS];
-    const bool isG4 = fields[TAG_BITSPERSAMPLE] == 1 && fields[TAG_COMPRESSION] == COMPRESSION_G4;
+    const bool isG4 = fields[TAG_BITSPERSAMPLE] == 1 && fields[TAG_COMPRESSION] == COMPRESSED_G4;
     const bool isOneStrip = fields[TAG_IMAGEWIDTH] > 0 && fields[TAG_IMAGELENGTH] > 0 &&
                             fields[TAG_ROWSPERSTRIP] == fields[TAG_IMAGELENGTH];
     if (!isG4 || !isOneStrip || offset == 0 || size == 0 || !fitsInside(offset, size, file.size()))

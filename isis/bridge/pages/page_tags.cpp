@@ -106,9 +106,9 @@ void announceImage(Announcer& out, const ImageSlot& slot) {
         out.ForwardTagValue(slot.bitsPerPixel == 24 ? TAG_PLANARCONFIGURATION : TAG_FILLORDER);
 
     if (const ImageFormat format = imageFormatOf(slot.compression); format != ImageFormat::Unknown) {
-        out.number(TAG_COMPRESSION, format == ImageFormat::Bmp    ? COMPRESSION_NONE
-                                    : format == ImageFormat::Tiff ? COMPRESSION_G4
-                                                                  : COMPRESSION_JPEG);
+        out.number(TAG_COMPRESSION, format == ImageFormat::Bmp    ? UNCOMPRESSED
+                                    : format == ImageFormat::Tiff ? COMPRESSED_G4
+                                                                  : COMPRESSED_JPEG);
     }
 }
 

@@ -26,7 +26,7 @@ constexpr EnumCompression COMPRESSED = EnumCompression::JPEG;
 static_assert(COMPRESSED == EnumCompression::GROUP_4);
 
 int32_t compressedAs(size_t stream) {
-    return kindOfStream(stream) == BITONAL ? COMPRESSION_G4 : COMPRESSION_JPEG;
+    return kindOfStream(stream) == BITONAL ? COMPRESSED_G4 : COMPRESSED_JPEG;
 }
 
 auto& deskewSwitch(auto& profile, size_t side) {
@@ -47,7 +47,7 @@ void imageTagsFromProfile(TagModel& tags, const ProfileData& profile) {
     }
     for (size_t stream = 0; stream < STREAM_COUNT; ++stream) {
         const auto compression = visitStream(profile, stream, [](const auto& record) { return record.compression; });
-        tags(TAG_COMPRESSION, stream) = compression == COMPRESSED ? compressedAs(stream) : COMPRESSION_NONE;
+        tags(TAG_COMPRESSION, stream) = compression == COMPRESSED ? compressedAs(stream) : UNCOMPRESSED;
     }
 }
 

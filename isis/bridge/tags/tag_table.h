@@ -11,15 +11,15 @@
 namespace kestra::isis {
 
 // Values of TAG_COMPRESSION.
-constexpr int32_t COMPRESSION_NONE = 1;
-constexpr int32_t COMPRESSION_G4 = 4;
-constexpr int32_t COMPRESSION_JPEG = 6;
+constexpr int32_t UNCOMPRESSED = 1;
+constexpr int32_t COMPRESSED_G4 = 4;
+constexpr int32_t COMPRESSED_JPEG = 6;
 
 // Values of TAG_PHOTOMETRICINTERPRETATION.
-constexpr int32_t PHOTOMETRIC_WHITE_IS_ZERO = 0;
-constexpr int32_t PHOTOMETRIC_BLACK_IS_ZERO = 1;
-constexpr int32_t PHOTOMETRIC_RGB = 2;
-constexpr int32_t PHOTOMETRIC_BGR = 120;
+constexpr int32_t PIXELS_WHITE_IS_ZERO = 0;
+constexpr int32_t PIXELS_BLACK_IS_ZERO = 1;
+constexpr int32_t PIXELS_RGB = 2;
+constexpr int32_t PIXELS_BGR = 120;
 
 // Values of TAG_FILLORDER: where in a byte its leftmost pixel lies.
 constexpr int32_t FILL_HIGH_BIT_FIRST = 1;

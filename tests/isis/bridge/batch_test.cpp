@@ -157,12 +157,12 @@ TEST_F(Batch, WindowsDecideTheOrderAndTheFormOfThePages) {
     host.setAll({{TAG_WINDOW_COUNT_FRONT, 3},
                  {TAG_WINDOW, 1},
                  {TAG_BITSPERSAMPLE, 8},
-                 {TAG_COMPRESSION, COMPRESSION_JPEG},
+                 {TAG_COMPRESSION, COMPRESSED_JPEG},
                  {TAG_WINDOW, 2},
                  {TAG_SAMPLESPERPIXEL, 3},
-                 {TAG_PHOTOMETRICINTERPRETATION, PHOTOMETRIC_BGR},
+                 {TAG_PHOTOMETRICINTERPRETATION, PIXELS_BGR},
                  {TAG_WINDOW, 3},
-                 {TAG_COMPRESSION, COMPRESSION_G4}});
+                 {TAG_COMPRESSION, COMPRESSED_G4}});
     host.attachNextDriver();
     loadPaper(1);
 
@@ -173,19 +173,19 @@ TEST_F(Batch, WindowsDecideTheOrderAndTheFormOfThePages) {
         files[image.stream] = image.file;
 
     EXPECT_EQ(batch.pages[0].data, files[GRAY]);
-    EXPECT_EQ(batch.pages[0].number(TAG_COMPRESSION), COMPRESSION_JPEG);
+    EXPECT_EQ(batch.pages[0].number(TAG_COMPRESSION), COMPRESSED_JPEG);
 
     std::vector<uint8_t> color = simulator::renderPage({1, 0, test::SMALL_PAGE, 24});
     for (size_t at = 0; at < color.size(); at += 3)
         std::swap(color[at], color[at + 2]);
     EXPECT_EQ(batch.pages[1].data, color);
-    EXPECT_EQ(batch.pages[1].number(TAG_COMPRESSION), COMPRESSION_NONE);
+    EXPECT_EQ(batch.pages[1].number(TAG_COMPRESSION), UNCOMPRESSED);
 
     const std::vector<uint8_t>& tiff = files[BITONAL];
     const imaging::TiffReader reader(tiff);
     EXPECT_THAT(batch.pages[2].data,
                 ElementsAreArray(&tiff[*reader.firstStripOffset()], *reader.firstStripByteCount()));
-    EXPECT_EQ(batch.pages[2].number(TAG_COMPRESSION), COMPRESSION_G4);
+    EXPECT_EQ(batch.pages[2].number(TAG_COMPRESSION), COMPRESSED_G4);
     EXPECT_EQ(batch.pages[2].number(TAG_LASTPAGE_SIZE), tiff.size());
 }
 
