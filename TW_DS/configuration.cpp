@@ -1,6 +1,6 @@
 #include "TW_DS/configuration.h"
 
-#include "TW_DS/text/number.h"
+#include "platform/text.h"
 
 #include <boost/property_tree/ini_parser.hpp>
 
@@ -10,7 +10,7 @@ namespace kestra {
 namespace {
 
 int daysOf(const std::string& dailyLog) {
-    return dailyLog == "on" ? -1 : leadingInteger(dailyLog);
+    return dailyLog == "on" ? -1 : platform::leadingInteger(dailyLog);
 }
 
 } // namespace

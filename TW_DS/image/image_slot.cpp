@@ -110,6 +110,7 @@ void ImageSlot::setError(Error error) {
     const bool imagesAhead = !error.isHard() && m_with.scanner.ImagesAvailable() != 0;
 
     const Lock lock(m_mutex);
+    m_hadHardError |= error.isHard();
     if (!record(error) || m_with.state.stage() != Stage::DsEnabled)
         return;
     m_errorUnannounced = true;
@@ -266,9 +267,9 @@ bool ImageSlot::awaitProgress(std::chrono::milliseconds limit) {
     return progressed;
 }
 
-bool ImageSlot::hasHardError() const {
+bool ImageSlot::hadHardError() const {
     const Lock lock(m_mutex);
-    return m_error && m_error->isHard();
+    return m_hadHardError;
 }
 
 void ImageSlot::stopDiscarding() {
@@ -286,6 +287,7 @@ void ImageSlot::clear(Stage stage) {
     std::swap(released, m_content);
     m_error.reset();
     m_errorUnannounced = false;
+    m_hadHardError = false;
     signal();
 }
 

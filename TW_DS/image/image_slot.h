@@ -111,7 +111,10 @@ public:
 
     // Waits until an image has been discarded or the scanner's state has changed. Tells whether either happened.
     bool awaitProgress(std::chrono::milliseconds limit);
-    bool hasHardError() const;
+
+    // Whether the API has reported a hard error in this job, even if the application has been told since.
+    bool hadHardError() const;
+
     void stopDiscarding();
 
     // To a stage below DsEnabled, with nothing left of any job. A waiting setImage wakes, and below DsConfig it drops
@@ -149,6 +152,7 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> m_iccProfile;
     std::optional<Error> m_error;
     bool m_errorUnannounced = false; // it came in Stage::DsEnabled, but had to wait
+    bool m_hadHardError = false;
     bool m_discarding = false;
     bool m_scanning = false;
     bool m_imageDelivered = false; // in this scan; without one, its end is a reason to close

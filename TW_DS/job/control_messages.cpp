@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/scanner_capabilities.h"
 #include "TW_DS/log.h"
-#include "TW_DS/text/number.h"
+#include "platform/text.h"
 
 #include <kestra/twain_custom.h>
 
@@ -20,7 +20,7 @@ void addProfileName(const SourceContext& source, const std::string& name, bool i
 
 void reportScannerError(const SourceContext& source, uint32_t type, uint32_t seqId, const std::string& detail) {
     // The number comes first: an application asks for it as soon as it hears of the error.
-    const auto number = static_cast<TW_UINT16>(leadingInteger(detail));
+    const auto number = static_cast<TW_UINT16>(platform::leadingInteger(detail));
     source.capabilities.get<CapScannerError>().report(number);
 
     if (type == CTYPE_SCANERROR_PAPERJAM)

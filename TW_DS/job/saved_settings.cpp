@@ -17,11 +17,11 @@ bool isProfileText(const std::string& settings, const CapabilityTable& capabilit
 }
 
 std::optional<std::string> readLastProfile() {
-    return platform::readFile(platform::toPath(LAST_PROFILE_FILE));
+    return platform::readTextFile(platform::toPath(LAST_PROFILE_FILE));
 }
 
 void writeLastProfile(const std::string& settings) {
-    if (!platform::replaceFile(platform::toPath(LAST_PROFILE_FILE), settings))
+    if (!platform::replaceTextFile(platform::toPath(LAST_PROFILE_FILE), settings))
         logWarning("Could not write ", LAST_PROFILE_FILE);
 }
 

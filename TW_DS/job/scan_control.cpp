@@ -172,7 +172,7 @@ void ScanControl::discardRemainingImages() {
     std::chrono::milliseconds silence{};
     while (imagesRemain()) {
         silence = m_source.slot.awaitProgress(DISCARD_SLICE) ? 0ms : silence + DISCARD_SLICE;
-        if (silence >= (m_source.slot.hasHardError() ? DISCARD_SLICE : LONGEST_SILENCE))
+        if (silence >= (m_source.slot.hadHardError() ? DISCARD_SLICE : LONGEST_SILENCE))
             break;
     }
 

@@ -21,7 +21,7 @@ protected:
     void configure(std::string_view ini) const { sandbox.makeFile("C:/ProgramData/Kestra/KestraU3/config.ini", ini); }
 
     static std::string logText() {
-        return platform::readFile(platform::toPath("C:/ProgramData/Kestra/Logfiles/KesU3.log")).value_or("");
+        return platform::readTextFile(platform::toPath("C:/ProgramData/Kestra/Logfiles/KesU3.log")).value_or("");
     }
 
     // These throw when the source refuses.
@@ -34,6 +34,46 @@ protected:
         host.notifications.clear();
         require(host.enable());
         host.awaitNotification(MSG_XFERREADY);
+    }
+
+    TW_INFO imageInfo(TW_UINT16 id) {
+        TW_EXTIMAGEINFO request{1, {{id}}};
+        require(image(DAT_EXTIMAGEINFO, &request));
+        return request.Info[0];
+    }
+
+    // Takes the next image natively and tells its sheet and side, as in "3B", or else the condition of the failure.
+    std::string takePage() {
+        const TwainResult result = host.transferNative().result;
+        if (result.failed())
+            return twccName(result.condition);
+        return std::to_string(imageInfo(KES_TWEI_SEQUID).Item) +
+               (imageInfo(TWEI_PAGESIDE).Item == TWCS_TOP ? "F" : "B");
+    }
+
+    // Takes pages up to the end of the batch or the first failure, as in "1F 1B TWCC_PAPERJAM".
+    std::string takeBatch() {
+        std::string pages = takePage();
+        while (pages.find("TWCC") == pages.npos && host.endTransfer() != 0)
+            pages += " " + takePage();
+        return pages;
+    }
+
+    // A whole job of one more sheet, which must be all that it yields.
+    void expectCleanJob() {
+        firmware.removePaper();
+        firmware.runFreely();
+        const std::string sheet = std::to_string(firmware.status().sheetsFed + 1);
+        startScan(1);
+        EXPECT_EQ(takeBatch(), sheet + "F " + sheet + "B");
+        EXPECT_EQ(host.disable(), success());
+    }
+
+    std::vector<TW_UINT32> takeDeviceEvents() {
+        std::vector<TW_UINT32> events;
+        for (TW_DEVICEEVENT record{}; control(DAT_DEVICEEVENT, MSG_GET, &record) == success();)
+            events.push_back(TW_UINT32{record.Event});
+        return events;
     }
 
     TwainResult control(TW_UINT16 type, TW_UINT16 message, void* data = nullptr) {
