@@ -36,7 +36,7 @@ TW_FIX32 floatToFix32(float value) {
     if (isInt32(value))
         return intToFix32(static_cast<int32_t>(value));
     if (value - LOWEST > -TOLERANCE && value - HIGHEST < TOLERANCE) {
-        const auto steps = static_cast<int32_t>(value * 65536.0 + 0.5);
+        const auto steps = static_cast<int32_t>(std::trunc(value * 65536.0 + 0.5));
         return {static_cast<TW_INT16>(steps >> 16), static_cast<TW_UINT16>(steps)};
     }
     return clamped(value);
