@@ -13,6 +13,9 @@ if(WIN32)
     # SSE, because x87 precision changes results: 20 * 2.55 would truncate to 50.
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-msse2;-mfpmath=sse>")
     add_compile_definitions(WIN32_LEAN_AND_MEAN)
+    # This library's std::semaphore loses wake-ups on Windows, and std::stop_callback waits on one: a worker that is
+    # stopped just as it wakes would hang. With the header's include guard set, stop tokens do without it.
+    add_compile_definitions(_GLIBCXX_SEMAPHORE)
     # A driver that misses a runtime DLL just vanishes from the application's list.
     add_link_options(-static -Wl,--gc-sections,--no-insert-timestamp)
 else()

@@ -8,7 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
-#include <semaphore>
+#include <future>
 #include <stdexcept>
 
 using namespace kestra;
@@ -19,7 +19,13 @@ std::filesystem::path folder;
 std::atomic<bool> scanning = false;
 std::atomic<bool> failed = false;
 std::atomic<unsigned> pages = 0;
-std::counting_semaphore<> batchEnded(0);
+std::atomic<bool> ended = false;
+std::promise<void> batchEnd;
+
+void endBatch() {
+    if (!ended.exchange(true))
+        batchEnd.set_value();
+}
 
 void onImage(ImageInfo_t* info, unsigned char* image) {
     // Both buffers are ours now.
@@ -48,11 +54,11 @@ void onControl(ScannerControl_t* message) {
         // The state stays "scanning" until the last image has been delivered.
         const bool now = message->value == KES_STATE_SCANNING;
         if (scanning.exchange(now) && !now)
-            batchEnded.release();
+            endBatch();
     } else if (message->type == CTYPE_ERROR) {
         std::fprintf(stderr, "The connection failed with error %u.\n", message->value);
         failed = true;
-        batchEnded.release();
+        endBatch();
     } else if (message->type >= CTYPE_SCANERROR_UNKNOWN) {
         std::fprintf(stderr, "Sheet %u stopped the scanner with error %u (%s).\n", message->value, message->type,
                      message->text);
@@ -82,7 +88,7 @@ void scanBatch(const ApiFunctions& api) {
     check("Getting ready", api.SetReady(true));
     check("Choosing the whole stack", api.SetNumberOfSheets(0));
     check("Starting", api.ScanStart());
-    batchEnded.acquire();
+    batchEnd.get_future().wait();
     check("Disconnecting", api.ScannerDisconnect());
 }
 

@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <semaphore>
-
 namespace kestra::test {
 namespace {
 
@@ -143,18 +141,18 @@ TEST_F(Lifecycle, IsUnloadedCleanlyInEveryStage) {
 
 TEST_F(Lifecycle, ServesAWholeJobAndTheCloseFromInsideANotification) {
     open();
-    std::binary_semaphore enabled(0);
+    Recorder<bool> enabled;
     std::string batch;
     host.onNotification([&](TW_UINT16) {
         batch = takeBatch();
         require(host.disable());
         require(host.close());
-        enabled.acquire();
+        enabled.take();
         host.unload();
     });
     firmware.loadPaper(6);
     require(host.enable());
-    enabled.release();
+    enabled.add(true);
     host.awaitNotification(MSG_XFERREADY);
     EXPECT_EQ(batch, "1F 1B 2F 2B 3F 3B 4F 4B 5F 5B 6F 6B");
     expectToStayUntilNextClose();
@@ -163,20 +161,20 @@ TEST_F(Lifecycle, ServesAWholeJobAndTheCloseFromInsideANotification) {
 // As when a callback hands the message to the application's window and waits for the answer.
 TEST_F(Lifecycle, ClosesWhileANotificationWaitsForTheClosingThread) {
     open();
-    std::binary_semaphore notified(0);
-    std::binary_semaphore closed(0);
+    Recorder<bool> notified;
+    Recorder<bool> closed;
     host.onNotification([&](TW_UINT16) {
-        notified.release();
-        closed.acquire();
+        notified.add(true);
+        closed.take();
     });
     firmware.loadPaper(3);
     require(host.enable());
-    notified.acquire();
+    notified.take();
     EXPECT_EQ(takePage(), "1F");
     EXPECT_EQ(host.disable(), success());
     EXPECT_EQ(host.close(), success());
     host.unload();
-    closed.release();
+    closed.add(true);
     host.awaitNotification(MSG_XFERREADY);
     expectToStayUntilNextClose();
 }
