@@ -127,6 +127,7 @@ T EnumerationCapability<T>::defaultValue() {
     return value;
 }
 
+// Also moves the stored value to the live one. If that is not on offer, the stored value stays the last valid one.
 template <class T>
 std::vector<T> EnumerationCapability<T>::listCurrentValues() {
     T live{};

@@ -82,7 +82,7 @@ T ItemType<T>::read(Bytes item) const {
 template <class T>
 void ItemType<T>::write(std::span<uint8_t> item, const T& value) const {
     if constexpr (std::is_same_v<T, std::string>)
-        platform::copyText({reinterpret_cast<char*>(item.data()), size}, value.c_str());
+        platform::copyText({reinterpret_cast<char*>(item.data()), size}, value.substr(0, value.find('\0')));
     else if constexpr (std::is_same_v<T, TW_HANDLE>)
         store(item, 0, value);
     else if (twty == TWTY_FIX32)
