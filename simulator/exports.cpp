@@ -99,15 +99,17 @@ void LIBUSB_CALL libusb_close(libusb_device_handle*) {
 }
 
 int LIBUSB_CALL libusb_claim_interface(libusb_device_handle*, int) {
+    bus().claim();
     return LIBUSB_SUCCESS;
 }
 
 int LIBUSB_CALL libusb_release_interface(libusb_device_handle*, int) {
+    bus().release();
     return LIBUSB_SUCCESS;
 }
 
-int LIBUSB_CALL libusb_set_interface_alt_setting(libusb_device_handle*, int, int setting) {
-    return bus().selectSetting(setting);
+int LIBUSB_CALL libusb_set_interface_alt_setting(libusb_device_handle* handle, int, int setting) {
+    return bus().selectSetting(*reinterpret_cast<libusb_device*>(handle), setting);
 }
 
 int LIBUSB_CALL libusb_bulk_transfer(libusb_device_handle*, unsigned char endpoint, unsigned char* data, int length,

@@ -104,7 +104,7 @@ int UsbBus::open(const libusb_device& device) {
 
     m_status.open = m_connected = true;
     m_status.alternateSetting = 0;
-    m_stalled = false;
+    m_claimed = m_endpointsKnown = m_stalled = false;
     Peripheral* firmware = m_running = m_firmware;
     lock.unlock();
     if (firmware)
@@ -124,16 +124,36 @@ void UsbBus::close() {
     m_status.open = false;
 }
 
-int UsbBus::selectSetting(int setting) {
+void UsbBus::claim() {
     const std::lock_guard lock(m_mutex);
+    if (!std::exchange(m_claimed, true))
+        m_endpointsKnown = true;
+}
+
+void UsbBus::release() {
+    const std::lock_guard lock(m_mutex);
+    m_claimed = m_endpointsKnown = false;
+}
+
+int UsbBus::selectSetting(const libusb_device& device, int setting) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_claimed)
+        return LIBUSB_ERROR_NOT_FOUND;
+
+    // As with libusb on Windows, a refusal leaves the interface without endpoints.
+    m_endpointsKnown = m_connected && device.acceptsSelection;
+    if (!m_endpointsKnown)
+        return LIBUSB_ERROR_IO;
     m_status.alternateSetting = setting;
-    return m_connected ? LIBUSB_SUCCESS : LIBUSB_ERROR_NO_DEVICE;
+    return LIBUSB_SUCCESS;
 }
 
 int UsbBus::write(Bytes bytes, unsigned timeoutMs) {
     std::unique_lock lock(m_mutex);
     if (!m_connected)
         return LIBUSB_ERROR_NO_DEVICE;
+    if (!m_endpointsKnown)
+        return LIBUSB_ERROR_NOT_FOUND;
     if (m_writesLeft == 0U)
         return LIBUSB_ERROR_TIMEOUT;
     if (m_writesLeft)
@@ -166,6 +186,8 @@ int UsbBus::submit(libusb_transfer* transfer) {
     const std::lock_guard lock(m_mutex);
     if (!m_connected)
         return LIBUSB_ERROR_NO_DEVICE;
+    if (!m_endpointsKnown)
+        return LIBUSB_ERROR_NOT_FOUND;
 
     // As with real hardware, a stall shows only when the transfer completes.
     transfer->actual_length = 0;

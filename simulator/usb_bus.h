@@ -33,7 +33,9 @@ public:
     std::vector<libusb_device*> devices();
     int open(const libusb_device& device);
     void close();
-    int selectSetting(int setting);
+    void claim();
+    void release();
+    int selectSetting(const libusb_device& device, int setting);
     int write(Bytes bytes, unsigned timeoutMs);
 
     libusb_transfer* allocateTransfer();
@@ -61,6 +63,8 @@ private:
     Status m_status;
     bool m_pluggedIn = true;
     bool m_connected = false; // open, and not unplugged since
+    bool m_claimed = false;
+    bool m_endpointsKnown = false;
     bool m_stalled = false;
     bool m_completionsHeld = false;
     bool m_interrupted = false;

@@ -20,7 +20,8 @@ struct UsbDevice {
     uint16_t vendorId = protocol::USB_VENDOR_ID;
     uint16_t productId = protocol::USB_PRODUCT_ID;
     bool vendorClass = true;
-    bool canBeOpened = true; // false: it is bound to another driver
+    bool canBeOpened = true;      // false: it is bound to another driver
+    bool acceptsSelection = true; // false: it stalls the request to select an alternate setting
     std::vector<std::vector<UsbEndpoint>> alternateSettings = {{{0x81}, {0x01}}};
 };
 

@@ -1,6 +1,7 @@
 #include "simulator/usb_descriptors.h"
 
-libusb_device::libusb_device(const kestra::simulator::UsbDevice& device) : canBeOpened(device.canBeOpened) {
+libusb_device::libusb_device(const kestra::simulator::UsbDevice& device)
+    : canBeOpened(device.canBeOpened), acceptsSelection(device.acceptsSelection) {
     for (const auto& setting : device.alternateSettings) {
         auto& list = endpoints.emplace_back();
         for (const auto& endpoint : setting)

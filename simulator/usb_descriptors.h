@@ -12,6 +12,7 @@ struct libusb_device {
     libusb_device& operator=(const libusb_device&) = delete;
 
     bool canBeOpened;
+    bool acceptsSelection;
     libusb_device_descriptor descriptor{};
     libusb_config_descriptor configuration{};
     libusb_interface usbInterface{};

@@ -95,14 +95,24 @@ bool acceptEndpoint(const libusb_endpoint_descriptor& endpoint, const CallbackLo
     return true;
 }
 
+// A device with a single setting may refuse to have it selected. On Windows libusb forgets the endpoints at such a
+// refusal, and learns them again only when the interface is claimed.
+bool selectSetting(libusb_device_handle* handle, const Candidate& candidate, int setting, const CallbackLog& log) {
+    int result = libusb_set_interface_alt_setting(handle, candidate.interfaceNumber(), setting);
+    if (result != LIBUSB_SUCCESS && candidate.settings.size() == 1) {
+        libusb_release_interface(handle, candidate.interfaceNumber());
+        result = libusb_claim_interface(handle, candidate.interfaceNumber());
+    }
+    if (result != LIBUSB_SUCCESS)
+        log(1, "USB alternate setting %d cannot be selected: %s\n", setting, libusb_error_name(result));
+    return result == LIBUSB_SUCCESS;
+}
+
 // Goes through the alternate settings and leaves the last one selected.
 bool acceptSettings(libusb_device_handle* handle, const Candidate& candidate, const CallbackLog& log) {
     std::span<const libusb_endpoint_descriptor> endpoints;
     for (const auto& setting : candidate.settings) {
-        // A device with a single setting may refuse to have it selected.
-        const int selected =
-            libusb_set_interface_alt_setting(handle, setting.bInterfaceNumber, setting.bAlternateSetting);
-        if (selected != LIBUSB_SUCCESS && candidate.settings.size() > 1)
+        if (!selectSetting(handle, candidate, setting.bAlternateSetting, log))
             return false;
 
         endpoints = {setting.endpoint, setting.bNumEndpoints};

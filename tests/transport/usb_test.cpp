@@ -63,6 +63,9 @@ TEST_F(Usb, AcceptsOnlyTheScanner) {
         {with({{{0x81}, {0x01}}, {{0x82}, {0x02}}}), 23, "USB secondary Bulk OUT Endpoint (Adr=2) - not used\n"},
         {with({{{0x83, Isochronous}}, {{0x81}, {0x01}}}), 23, "2 USB Endpoints found\n"},
         {with({{{0x03}}, {{0x81}, {0x01}}}), 23, "2 USB Endpoints found\n"},
+        {{{.acceptsSelection = false, .alternateSettings = {{}, {{0x81}, {0x01}}}}},
+         23,
+         "USB alternate setting 0 cannot be selected: LIBUSB_ERROR_OTHER\n"},
         {{{.productId = 2}, {.canBeOpened = false}, {.alternateSettings = {{}, {{0x01}, {0x81}}}}},
          0,
          "USB primary Bulk IN Endpoint (Adr=81)\n"},
@@ -76,6 +79,12 @@ TEST_F(Usb, AcceptsOnlyTheScanner) {
         EXPECT_THAT(client->log.all(), Contains("[KesUSB] "s + logged));
     }
     EXPECT_EQ(usb.status().alternateSetting, 1);
+}
+
+TEST_F(Usb, WorksWithAScannerThatRefusesToSelectItsOnlySetting) {
+    usb.setDevices({{.acceptsSelection = false}});
+    connectAndAwaitReads();
+    EXPECT_EQ(client->DataOutUsb(protocol::makeTextObject("ready").release()), ERR_NOERROR);
 }
 
 TEST_F(Usb, SendsBlocksEachEndedByAnEmptyTransfer) {
