@@ -21,7 +21,14 @@ constexpr milliseconds PAUSE_BEFORE_WRITING{5}; // gives each file a name of its
 constexpr milliseconds REPLAY_PAUSE{20};
 constexpr milliseconds LOCKED_FILE_RETRY{50};
 
-// In the order of their names, which is the order in which NTFS lists them.
+std::string nameInCapitals(const fs::path& file) {
+    std::string name = platform::toText(file.filename());
+    for (char& letter : name)
+        letter = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    return name;
+}
+
+// In the order in which NTFS lists them.
 std::vector<fs::path> filesIn(const fs::path& folder, std::string_view extension) {
     std::vector<fs::path> files;
     std::error_code error;
@@ -30,7 +37,7 @@ std::vector<fs::path> filesIn(const fs::path& folder, std::string_view extension
             entry->is_regular_file(error))
             files.push_back(entry->path());
     }
-    std::ranges::sort(files);
+    std::ranges::sort(files, {}, nameInCapitals);
     return files;
 }
 

@@ -86,7 +86,7 @@ TEST_F(DiskMode, ReplaysImagesFirstAndConsumesEveryFile) {
         {"y.iob", image, {true, block, pixels, 10, 0}},
         {"z.IOB", withWord(image, image.size() - 4, 0), {false, block, pixels, 10, 57}},
         {"a.dob", text, {false, {}, payload, 100, 0}},
-        {"b.dob", withWord(text, text.size() - 4, 0), {false, {}, payload, 100, 57}},
+        {"B.dob", withWord(text, text.size() - 4, 0), {false, {}, payload, 100, 57}},
         {"magic.dob", withWord(text, 0, 0), {.error = 53}},
         {"payload.dob", withWord(text, 16, 1000), {.error = 52}},
         {"short.dob", {text.begin(), text.end() - 4}, {.error = 52}},
