@@ -12,8 +12,12 @@ namespace {
 constinit platform::Resident<transport::Transport> library;
 
 // No exception leaves the library. Only a lack of memory can cause one, and each export says what it answers then.
+// It answers the same to a library that calls while the process exits: the threads are gone by then, libusb's among
+// them, so that neither a transfer nor a close would ever end.
 template <class Body>
 uint32_t guarded(uint32_t failure, Body body) noexcept {
+    if (!platform::isAttached())
+        return failure;
     try {
         return body();
     } catch (const std::exception& error) {
@@ -37,16 +41,19 @@ uint32_t ConnectUsb(uint16_t vendorId, uint16_t productId) {
 }
 
 uint32_t DisconnectUsb() {
-    library->close();
-    return ERR_NOERROR;
+    return guarded(ERR_NOERROR, [] {
+        library->close();
+        return ERR_NOERROR;
+    });
 }
 
 uint32_t DataOutUsb(void* object) {
-    return guarded(ERR_XFEROUT_TIMEOUT, [&] { return library->send(platform::SharedBuffer::adopt(object)); });
+    auto owned = platform::SharedBuffer::adopt(object);
+    return guarded(ERR_XFEROUT_TIMEOUT, [&] { return library->send(std::move(owned)); });
 }
 
 uint32_t SetCB_DataInUsb(protocol::ImageObjectCallback image, protocol::DataObjectCallback data) {
-    return library->setCallbacks(image, data);
+    return guarded(ERR_WRONG_CB_PTR, [&] { return library->setCallbacks(image, data); });
 }
 
 uint32_t Configure_KesUsb(const ApiConfig_t* config) {

@@ -1,9 +1,11 @@
 #include "platform/library.h"
 
+#include <atomic>
+
 namespace {
 
 // dlclose runs a library's destructor functions before its static destructors; exit runs them the other way round.
-constinit bool detached = false;
+constinit std::atomic<bool> detached = false;
 
 struct ExitWatch {
     ~ExitWatch() { detached = true; }
@@ -15,7 +17,7 @@ struct ExitWatch {
 }
 
 [[gnu::destructor]] void unload() {
-    if (!std::exchange(detached, true))
+    if (!detached.exchange(true))
         kestra::platform::onLibraryUnload();
 }
 

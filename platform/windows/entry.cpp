@@ -2,13 +2,14 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <ctime>
 
 namespace {
 
-constinit bool detached = false;
+constinit std::atomic<bool> detached = false;
 
 // The C runtime looks these functions up in Windows' libraries at their first use, which takes the loader lock. That
 // must not happen on a worker for which an unload, holding that lock, is waiting.
