@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view PUNCTUATION = "(,)";
 
 void tracePunctuation(std::string_view punctuation) {
-    traceLine(std::string("operator>>(const char*(").append(punctuation).append("))"));
+    if (isTracing())
+        traceLine(std::string("operator>>(const char*(").append(punctuation).append("))"));
 }
 
 } // namespace

@@ -13,6 +13,10 @@ void setTraceSink(TraceSink sink) {
     traceSink = sink;
 }
 
+bool isTracing() {
+    return traceSink != nullptr;
+}
+
 void traceLine(std::string_view line) {
     if (const TraceSink sink = traceSink)
         sink(line);

@@ -11,6 +11,9 @@ using TraceSink = void (*)(std::string_view line);
 // A null sink turns the trace off.
 void setTraceSink(TraceSink sink);
 
+// For a line that takes work to build.
+bool isTracing();
+
 void traceLine(std::string_view line);
 
 } // namespace kestra
