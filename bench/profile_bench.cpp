@@ -7,13 +7,21 @@
 namespace kestra::bench {
 namespace {
 
-// The short text is about as long as a profile. The long one still comes from the heap, so no page faults are timed.
-constexpr int SHORT_COUNT = 60;
+// About 17 KB against 1.7 MB, at which a reader that moves the rest of its text for each item cannot hide.
+constexpr int SHORT_COUNT = 1000;
 constexpr int FACTOR = 100;
+
+// Both texts are read into recycled memory. Otherwise only the long one would get fresh pages from the system, and the
+// ratio would tell the price of a page fault, which on a virtual machine can be several times that of reading the page.
+void recycleAllMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+}
 
 // A text of many equal items between a head and a tail.
 template <class Target>
 void readRepeated(benchmark::State& state, const char* head, const char* item, const char* tail) {
+    recycleAllMemory();
     const auto reading = [&](int count, int runs) {
         std::string text = head;
         for (int index = 0; index < count; ++index)
