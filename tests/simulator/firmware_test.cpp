@@ -26,7 +26,8 @@ protected:
         ask("settime 1 250");
     }
 
-    ~FirmwareTest() override { m_device.close(); }
+    // Not in the destructor: until it is closed, the firmware calls this object's virtual functions.
+    void TearDown() override { m_device.close(); }
 
     void send(std::vector<uint8_t> object) override {
         EXPECT_TRUE(protocol::hasValidCrc(object));
