@@ -38,7 +38,7 @@ int decodeGroup(std::string_view group, std::ostream& output) {
     int bits = 0;
     for (const int value : values)
         bits = bits << DIGIT_BITS | std::max(value, 0);
-    const int size = GROUP_BYTES - static_cast<int>(std::ranges::count(values, BASE64_PAD_VALUE));
+    const int size = GROUP_BYTES - (values[2] == BASE64_PAD_VALUE) - (values[3] == BASE64_PAD_VALUE);
     for (int index = 0; index < size; ++index)
         output.put(static_cast<char>(bits >> (GROUP_BYTES - 1 - index) * BYTE_BITS));
     return size;
