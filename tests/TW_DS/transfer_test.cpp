@@ -1,4 +1,5 @@
 #include "imaging/memory_tiff.h"
+#include "platform/memory.h"
 #include "simulator/pages/page.h"
 #include "tests/TW_DS/source_fixture.h"
 
@@ -151,6 +152,31 @@ TEST_F(Transfer, HandsOutRowsInStripsAndFilesInPieces) {
     EXPECT_EQ(+file.buffers[2].BytesWritten, SMALLEST_BUFFER);
     EXPECT_EQ(+file.buffers[2].Rows, 33U);
     EXPECT_EQ(file.bytes, firmware.takeSentImages().at(0).file);
+}
+
+TEST_F(Transfer, HoldsOneCopyOfAHugePage) {
+    constexpr uint32_t WIDTH = 10'000;
+    constexpr uint32_t HEIGHT = 20'000;
+    open();
+    firmware.setPageSize({{WIDTH, HEIGHT}});
+    choose({TWSX_MEMORY, TWPT_GRAY});
+    set(CAP_DUPLEXENABLED, false);
+    const uint64_t before = platform::availableVirtualMemory();
+    startScan(1);
+    EXPECT_TRUE(eventually([&] { return before - platform::availableVirtualMemory() < WIDTH * HEIGHT / 2 * 3; }));
+
+    const Page page = firmware.takeSentImages().at(0).page;
+    ByteVector buffer(100 * WIDTH);
+    ByteVector row(WIDTH);
+    TW_IMAGEMEMXFER strip{.Memory = {TWMF_APPOWNS | TWMF_POINTER, 100 * WIDTH, buffer.data()}};
+    TwainResult result;
+    while (result == success()) {
+        result = image(DAT_IMAGEMEMXFER, &strip);
+        renderRow(page, strip.YOffset, row);
+        ASSERT_TRUE(std::equal(row.begin(), row.end(), buffer.begin())) << +strip.YOffset;
+    }
+    EXPECT_EQ(result, DONE);
+    EXPECT_EQ(strip.YOffset + strip.Rows, HEIGHT);
 }
 
 TEST_F(Transfer, RefusesWhatCannotWorkAndKeepsTheImage) {

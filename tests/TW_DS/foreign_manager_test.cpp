@@ -1,0 +1,83 @@
+// Wine's TWAIN 1 manager, which unlike the test host was not written with this source in mind.
+#include "TW_DS/twain/twain.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/message_window.h"
+#include "tests/support/simulated_scanner.h"
+#include "tests/support/twain_host.h"
+
+#include <gtest/gtest.h>
+
+namespace kestra::test {
+namespace {
+
+// That manager looks for its sources under two fixed names.
+void installAsWineSource(const Sandbox& sandbox) {
+    const auto folder = sandbox.makeFolder("C:/windows/twain_32");
+    std::filesystem::copy_file(binaryFolder() / "KestraU3.ds", folder / "sane.ds");
+    for (const char* library : {"KesApi.dll", "KesUsb.dll"})
+        std::filesystem::copy_file(binaryFolder() / library, folder / library);
+}
+
+TEST(ForeignManager, FindsTheSourceScansWithItAndUnloadsIt) {
+    const Sandbox sandbox;
+    const SimulatedScanner scanner;
+    installAsWineSource(sandbox);
+    scanner.firmware().loadPaper(2);
+
+    const auto library = platform::Module::search("twain_32.dll");
+    DSMENTRYPROC manager = nullptr;
+    ASSERT_TRUE(library.bind(manager, "DSM_Entry"));
+    TW_IDENTITY application = twainApplication(1, 9);
+    TW_IDENTITY source{};
+    const auto toManager = [&](TW_UINT16 type, TW_UINT16 message, void* data) {
+        return manager(&application, nullptr, DG_CONTROL, type, message, data);
+    };
+    const auto toSource = [&](TW_UINT32 group, TW_UINT16 type, TW_UINT16 message, void* data) {
+        return manager(&application, &source, group, type, message, data);
+    };
+
+    const platform::MessageWindow window;
+    TW_USERINTERFACE request{.hParent = window.handle()};
+    ASSERT_EQ(toManager(DAT_PARENT, MSG_OPENDSM, &request.hParent), TWRC_SUCCESS);
+    ASSERT_EQ(toManager(DAT_IDENTITY, MSG_GETFIRST, &source), TWRC_SUCCESS);
+    ASSERT_STREQ(source.ProductName, "Kestra Travon USB3");
+    ASSERT_EQ(toManager(DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
+    ASSERT_EQ(toSource(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &request), TWRC_SUCCESS);
+
+    TW_EVENT event{};
+    while (event.TWMessage == MSG_NULL) {
+        window.processMessage([&](void* message) {
+            event.pEvent = message;
+            return toSource(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) == TWRC_DSEVENT;
+        });
+    }
+    ASSERT_EQ(event.TWMessage, MSG_XFERREADY);
+
+    constexpr size_t DIB_SIZE = 40 + 184 * 40;
+    std::vector<std::vector<uint8_t>> dibs;
+    TW_PENDINGXFERS pending{};
+    do {
+        TW_HANDLE dib = nullptr;
+        ASSERT_EQ(toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
+        const auto* bytes = static_cast<const uint8_t*>(platform::lockGlobal(dib));
+        dibs.emplace_back(bytes, bytes + DIB_SIZE);
+        platform::unlockGlobal(dib);
+        platform::freeGlobal(dib);
+        ASSERT_EQ(toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
+    } while (pending.Count != 0);
+
+    std::vector<std::vector<uint8_t>> expected;
+    for (const auto& sent : scanner.firmware().takeSentImages())
+        expected.emplace_back(sent.file.begin() + 14, sent.file.end());
+    EXPECT_EQ(dibs.size(), 4U);
+    EXPECT_EQ(dibs, expected);
+
+    EXPECT_EQ(toSource(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &request), TWRC_SUCCESS);
+    EXPECT_EQ(toManager(DAT_IDENTITY, MSG_CLOSEDS, &source), TWRC_SUCCESS);
+    EXPECT_EQ(toManager(DAT_PARENT, MSG_CLOSEDSM, &request.hParent), TWRC_SUCCESS);
+    EXPECT_FALSE(platform::Module::loaded("sane.ds"));
+}
+
+} // namespace
+} // namespace kestra::test
