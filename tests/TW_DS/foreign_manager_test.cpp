@@ -19,7 +19,7 @@ void installAsWineSource(const Sandbox& sandbox) {
         std::filesystem::copy_file(binaryFolder() / library, folder / library);
 }
 
-TEST(ForeignManager, FindsTheSourceScansWithItAndUnloadsIt) {
+TEST(ForeignManager, FindsTheSourceAndScansWithIt) {
     const Sandbox sandbox;
     const SimulatedScanner scanner;
     installAsWineSource(sandbox);
@@ -76,6 +76,10 @@ TEST(ForeignManager, FindsTheSourceScansWithItAndUnloadsIt) {
     EXPECT_EQ(toSource(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &request), TWRC_SUCCESS);
     EXPECT_EQ(toManager(DAT_IDENTITY, MSG_CLOSEDS, &source), TWRC_SUCCESS);
     EXPECT_EQ(toManager(DAT_PARENT, MSG_CLOSEDSM, &request.hParent), TWRC_SUCCESS);
+
+    // This manager keeps its reference to a closed source. That must be the only one.
+    void* const handle = platform::Module::loaded("sane.ds").handle();
+    platform::Module{handle};
     EXPECT_FALSE(platform::Module::loaded("sane.ds"));
 }
 
