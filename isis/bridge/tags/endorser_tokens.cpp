@@ -90,7 +90,7 @@ void RemoveCounterDigits(std::string& text, int counter, int32_t& digits, bool r
 
 void InsertCounterDigits(std::string& text, int counter, int32_t digits) {
     const std::string token = digits > 0 ? std::string(DIGITS_TOKEN_START) + std::to_string(digits) + '%' : "";
-    replaceDigitsTokens(text, counter, [&](std::string_view) { return token; });
+    replaceDigitsTokens(text, counter, [&](std::string_view) { return std::string_view(token); });
 }
 
 int32_t DetectOrientationToken(std::string& text, bool remove) {

@@ -16,21 +16,26 @@ constexpr const char* FILE_NAME = "C:\\scratch\\saved.ini";
 const std::string AWKWARD_TEXT = std::string(250, ' ') + '.';
 const std::string QUOTED_TEXT(250, '\'');
 
+constexpr std::pair<Tag, int32_t> CHANGED_TAGS[] = {
+    {TAG_SCANTYPE, SCANTYPE_DUPLEX},
+    {TAG_WINDOW_COUNT_FRONT, 2},
+    {TAG_XRESOLUTION, 300},
+    {TAG_PAGESIZE, 3},
+    {TAG_FILLORDER, 2},
+    {TAG_PHOTOMETRICINTERPRETATION, 1},
+    {TAG_MANUALTIMEOUT, 77},
+    {TAG_DETECTJOBSEP, 1},
+    {TAG_SWITCHOUTPUT, 2},
+    {TAG_ENDORSER_COUNTER_INDEX, 3},
+    {TAG_ENDORSER_COUNTERDIGITS, 7},
+    {TAG_ENDORSER_ORIENTATION, 3},
+};
+
 class SavedSettingsTest : public DriverTest {
 protected:
     void changeSettings() {
-        host.setAll({{TAG_SCANTYPE, SCANTYPE_DUPLEX},
-                     {TAG_WINDOW_COUNT_FRONT, 2},
-                     {TAG_XRESOLUTION, 300},
-                     {TAG_PAGESIZE, 3},
-                     {TAG_FILLORDER, 2},
-                     {TAG_PHOTOMETRICINTERPRETATION, 1},
-                     {TAG_MANUALTIMEOUT, 77},
-                     {TAG_DETECTJOBSEP, 1},
-                     {TAG_SWITCHOUTPUT, 2},
-                     {TAG_ENDORSER_COUNTER_INDEX, 3},
-                     {TAG_ENDORSER_COUNTERDIGITS, 7},
-                     {TAG_ENDORSER_ORIENTATION, 3}});
+        for (const auto& [tag, value] : CHANGED_TAGS)
+            ASSERT_EQ(host.set(tag, value), 0) << tag;
         ASSERT_EQ(host.set(TAG_ENDORSER_STRING, AWKWARD_TEXT), 0);
         host.setAll({{TAG_ENDORSER_INDEX, 1}});
         ASSERT_EQ(host.set(TAG_ENDORSER_STRING, QUOTED_TEXT), 0);
@@ -45,20 +50,7 @@ protected:
 
         EXPECT_EQ(host.get(TAG_WINDOW), 0);
         host.setAll({{TAG_WINDOW, -1}, {TAG_ENDORSER_INDEX, 0}, {TAG_ENDORSER_COUNTER_INDEX, 3}});
-        const std::pair<Tag, int32_t> expected[] = {
-            {TAG_SCANTYPE, SCANTYPE_DUPLEX},
-            {TAG_WINDOW_COUNT_FRONT, 2},
-            {TAG_XRESOLUTION, 300},
-            {TAG_PAGESIZE, 3},
-            {TAG_FILLORDER, 2},
-            {TAG_PHOTOMETRICINTERPRETATION, 1},
-            {TAG_MANUALTIMEOUT, 77},
-            {TAG_DETECTJOBSEP, 1},
-            {TAG_SWITCHOUTPUT, 2},
-            {TAG_ENDORSER_COUNTERDIGITS, 7},
-            {TAG_ENDORSER_ORIENTATION, 3},
-        };
-        for (const auto& [tag, value] : expected)
+        for (const auto& [tag, value] : CHANGED_TAGS)
             EXPECT_EQ(host.get(tag), value) << tag;
     }
 
