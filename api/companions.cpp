@@ -11,12 +11,7 @@ uint32_t Companions::load(const Settings& settings) {
     if (m_ui && !(m_ui.bind(OpenUI, "OpenUI") && m_ui.bind(CloseUI, "CloseUI")))
         return ERR_KESUI_FUNC_MISS;
 
-    const platform::Module& usb = m_transport;
-    const bool complete = usb.bind(ConnectUsb, "ConnectUsb") && usb.bind(DisconnectUsb, "DisconnectUsb") &&
-                          usb.bind(SetCB_DataInUsb, "SetCB_DataInUsb") && usb.bind(DataOutUsb, "DataOutUsb") &&
-                          usb.bind(Configure_KesUsb, "Configure_KesUsb") && usb.bind(GetUsbVersion, "GetUsbVersion") &&
-                          usb.bind(LogDirect, "LogDirect");
-    return complete ? ERR_NOERROR : ERR_KESUSB_FUNC_MISS;
+    return usb.bind(m_transport) ? ERR_NOERROR : ERR_KESUSB_FUNC_MISS;
 }
 
 } // namespace kestra::api

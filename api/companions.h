@@ -15,13 +15,7 @@ public:
     // Loads and binds both, and gives the result for ScannerConnect. The settings library need not be there.
     uint32_t load(const Settings& settings);
 
-    decltype(&::ConnectUsb) ConnectUsb = nullptr;
-    decltype(&::DisconnectUsb) DisconnectUsb = nullptr;
-    decltype(&::SetCB_DataInUsb) SetCB_DataInUsb = nullptr;
-    decltype(&::DataOutUsb) DataOutUsb = nullptr;
-    decltype(&::Configure_KesUsb) Configure_KesUsb = nullptr;
-    decltype(&::GetUsbVersion) GetUsbVersion = nullptr;
-    decltype(&::LogDirect) LogDirect = nullptr;
+    protocol::TransportFunctions usb;
 
     // Null without the settings library.
     OpenUiFunction* OpenUI = nullptr;

@@ -19,7 +19,7 @@ constexpr unsigned MAX_CONVERTERS = 4;
 
 } // namespace
 
-Library::Library(Settings theSettings, EntryPoints entryPoints, Timing theTiming)
+Library::Library(Settings theSettings, EntryPoints entryPoints, const Timing& theTiming)
     : settings(std::move(theSettings)), timing(theTiming), m_entryPoints(entryPoints) {}
 
 Library::~Library() {
@@ -38,13 +38,13 @@ uint32_t Library::Config_KesApi(ApiConfig_t& config) {
     m_config = config;
     log.configure(config.logCallback, config.apilevel);
     flow.setLimit(config.apiqueue);
-    return m_companions ? m_companions->Configure_KesUsb(&m_config) : uint32_t{ERR_NOERROR};
+    return m_companions ? m_companions->usb.Configure_KesUsb(&m_config) : uint32_t{ERR_NOERROR};
 }
 
 std::string Library::GetApiVersion() const {
     const auto transport = companions();
     char* text = nullptr;
-    if (status.isOffline() || !transport || transport->GetUsbVersion(&text) != ERR_NOERROR || !text)
+    if (status.isOffline() || !transport || transport->usb.GetUsbVersion(&text) != ERR_NOERROR || !text)
         return VERSION;
     const auto owner = SharedBuffer::adopt(text);
     return std::string(VERSION) + " - " + text;
@@ -128,17 +128,17 @@ uint32_t Library::openTransport() {
     {
         const std::lock_guard lock(m_configMutex);
         m_companions = transport;
-        if (const uint32_t failure = transport->Configure_KesUsb(&m_config))
+        if (const uint32_t failure = transport->usb.Configure_KesUsb(&m_config))
             return failure;
     }
-    if (const uint32_t failure = transport->SetCB_DataInUsb(m_entryPoints.image, m_entryPoints.data))
+    if (const uint32_t failure = transport->usb.SetCB_DataInUsb(m_entryPoints.image, m_entryPoints.data))
         return failure;
 
     fifo.open();
     status.open();
     return channel.open(
-        [&] { return transport->ConnectUsb(protocol::USB_VENDOR_ID, protocol::USB_PRODUCT_ID); },
-        [send = transport->DataOutUsb](SharedBuffer frame) { return send(frame.release()) == ERR_NOERROR; });
+        [&] { return transport->usb.ConnectUsb(protocol::USB_VENDOR_ID, protocol::USB_PRODUCT_ID); },
+        [send = transport->usb.DataOutUsb](SharedBuffer frame) { return send(frame.release()) == ERR_NOERROR; });
 }
 
 uint32_t Library::introduce(std::string_view client, int32_t highestSchema, int32_t lowestSchema) {
@@ -168,7 +168,7 @@ uint32_t Library::StopAll() {
 
     // Held to the end: the last report may go to a callback of the settings library.
     const auto transport = companions();
-    const uint32_t result = transport ? transport->DisconnectUsb() : uint32_t{ERR_NOERROR};
+    const uint32_t result = transport ? transport->usb.DisconnectUsb() : uint32_t{ERR_NOERROR};
     {
         const std::lock_guard lock(m_configMutex);
         m_companions.reset();

@@ -34,8 +34,8 @@ public:
         protocol::DataObjectCallback data;
     };
 
-    // Starts no thread and loads no library.
-    Library(Settings settings, EntryPoints entryPoints, Timing timing = {});
+    // Starts no thread and loads no library. `timing` must outlive the library.
+    Library(Settings settings, EntryPoints entryPoints, const Timing& timing = DEFAULT_TIMING);
 
     // Ends a connection without a word to the scanner or to the host, whose callbacks may be gone by now.
     ~Library();
@@ -56,10 +56,10 @@ public:
 
     // The parts, each after those that it uses.
     const Settings settings;
-    const Timing timing;
+    const Timing& timing;
     CallbackLog log{"[KesAPI] ", CallbackLog::Delivery::Concurrent};
     Callbacks callbacks{log};
-    Channel channel{log, timing.round};
+    Channel channel{log, timing};
     ReplyQueue replies;
     ImageFifo fifo;
     Status status{log, callbacks, fifo};
@@ -68,7 +68,7 @@ public:
     LocalProfiles localProfiles{log, settings.profileFolder};
     ProfileExchange profiles{log, channel, profileStore, localProfiles, settings.overrideProfile};
     ProfileEditor editor{log, channel, replies, profileStore};
-    FileSender fileSender{log, callbacks, channel, timing.transferPause};
+    FileSender fileSender{log, callbacks, channel, timing};
     FileReceiver fileReceiver{log, callbacks, channel};
     ImagePipeline images{log, callbacks, fifo, replies, status, profileStore, settings.imageStorage};
     Dispatcher dispatcher{replies, {log, callbacks, channel, status, flow, profileStore, localProfiles, fileReceiver}};

@@ -12,4 +12,6 @@ struct Timing {
     std::chrono::milliseconds transferPause{10};
 };
 
+inline constexpr Timing DEFAULT_TIMING;
+
 } // namespace kestra::api

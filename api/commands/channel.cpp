@@ -72,10 +72,10 @@ Answer Channel::request(std::string_view command, Limit limit) {
 
 uint32_t Channel::awaitTurn(std::unique_lock<std::mutex>& lock, Limit limit) {
     const auto closed = [&, closings = m_closings] { return !m_open || m_closings != closings; };
-    if (!m_changed.wait_for(lock, m_round, [&] { return closed() || !m_asyncEdit; }))
+    if (!m_changed.wait_for(lock, m_timing.round, [&] { return closed() || !m_asyncEdit; }))
         return ERR_SEQUENCE_ERROR;
 
-    while (!m_changed.wait_for(lock, m_round, [&] { return closed() || !m_turn; })) {
+    while (!m_changed.wait_for(lock, m_timing.round, [&] { return closed() || !m_turn; })) {
         if (limit == Limit::TurnAndAnswer)
             return ERR_TIMEOUT;
     }
@@ -83,7 +83,7 @@ uint32_t Channel::awaitTurn(std::unique_lock<std::mutex>& lock, Limit limit) {
 }
 
 Answer Channel::awaitAnswer(std::unique_lock<std::mutex>& lock, Request& request) {
-    while (!m_changed.wait_for(lock, m_round, [&] { return request.answer.has_value(); })) {
+    while (!m_changed.wait_for(lock, m_timing.round, [&] { return request.answer.has_value(); })) {
         if (request.limited) {
             m_givenUp.emplace(request.keyword);
             return {ERR_TIMEOUT};

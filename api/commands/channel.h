@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/thread_set.h"
+#include "api/timing.h"
 #include "logging/callback_log.h"
 #include "platform/shared_buffer.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,7 +36,7 @@ public:
         TurnAndAnswer // and one round for the turn, which a command without a limit may keep for good
     };
 
-    Channel(const CallbackLog& log, std::chrono::milliseconds round) : m_log(log), m_round(round) {}
+    Channel(const CallbackLog& log, const Timing& timing) : m_log(log), m_timing(timing) {}
 
     // Opens if `connect` gives ERR_NOERROR, and gives its result. Whoever sends meanwhile waits, as the transport's
     // thread may for its first "pong".
@@ -75,7 +75,7 @@ private:
     Answer awaitAnswer(std::unique_lock<std::mutex>& lock, Request& request);
 
     const CallbackLog& m_log;
-    const std::chrono::milliseconds m_round;
+    const Timing& m_timing;
     ThreadSet m_answerThreads;
 
     std::mutex m_sendMutex;

@@ -84,7 +84,7 @@ void FileSender::sendMessage(std::string_view message) {
 
 void FileSender::sendPaced(std::string_view message) {
     sendMessage(message);
-    std::this_thread::sleep_for(m_pause);
+    std::this_thread::sleep_for(m_timing.transferPause);
 }
 
 } // namespace kestra::api

@@ -4,7 +4,6 @@
 #include "api/commands/channel.h"
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 
 namespace kestra::api {
@@ -23,8 +22,8 @@ constexpr ScannerFile CURVES_BACK{"setcamcurves", "lut_back.csv"};
 // Sends files to the scanner on the caller's thread, one at a time and without waiting for any answer.
 class FileSender {
 public:
-    FileSender(const CallbackLog& log, Callbacks& callbacks, Channel& channel, std::chrono::milliseconds pause)
-        : m_log(log), m_callbacks(callbacks), m_channel(channel), m_pause(pause) {}
+    FileSender(const CallbackLog& log, Callbacks& callbacks, Channel& channel, const Timing& timing)
+        : m_log(log), m_callbacks(callbacks), m_channel(channel), m_timing(timing) {}
 
     // Stops at the first failure, so that the scanner never sees the end of a file that it has not got whole. Gives
     // ERR_ARGUMENT for a file that will not do; ERR_SEQUENCE_ERROR during another transfer or while the settings
@@ -41,7 +40,7 @@ private:
     const CallbackLog& m_log;
     Callbacks& m_callbacks;
     Channel& m_channel;
-    const std::chrono::milliseconds m_pause;
+    const Timing& m_timing;
     std::atomic<bool> m_busy = false;
 };
 
