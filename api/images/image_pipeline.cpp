@@ -52,9 +52,15 @@ bool isJpeg(const ImageProperties_t& image) {
 } // namespace
 
 void ImagePipeline::receive(SharedBuffer info, SharedBuffer image) {
+    // A page is never lost in silence: no driver may take its batch for complete.
+    if (!enqueue(std::move(info), std::move(image)))
+        m_callbacks.notify(CTYPE_ERROR, ERR_DO_WRONG_KESLEN);
+}
+
+bool ImagePipeline::enqueue(SharedBuffer info, SharedBuffer image) try {
     auto entry = admit(std::move(info), std::move(image));
     if (!entry)
-        return;
+        return false;
     if (!m_dumpFolder.empty())
         dump(*entry);
     entry->conversion = conversionFor(*entry);
@@ -65,6 +71,10 @@ void ImagePipeline::receive(SharedBuffer info, SharedBuffer image) {
     m_fifo.push(std::move(*entry));
     m_status.ReportScannerState();
     m_replies.push(ReplyQueue::ImageMark{});
+    return true;
+} catch (const std::bad_alloc&) {
+    m_log(1, "Image dropped, there is no memory for it\n");
+    return false;
 }
 
 // Applications read a whole ImageInfo_t and as many image bytes as it states, so both must be there.

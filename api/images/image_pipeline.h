@@ -23,6 +23,7 @@ public:
           m_dumpFolder(std::move(dumpFolder)) {}
 
     // Takes an image object. `info` holds as many bytes as its length word says; the size of `image` is what arrived.
+    // One that is too short for what it states is dropped, and reported like a fault on the wire.
     void receive(platform::SharedBuffer info, platform::SharedBuffer image);
 
     // The bodies of the threads.
@@ -30,6 +31,7 @@ public:
     void runDelivery(const std::stop_token& stop);
 
 private:
+    bool enqueue(platform::SharedBuffer info, platform::SharedBuffer image);
     std::optional<ImageFifoEntry> admit(platform::SharedBuffer info, platform::SharedBuffer image) const;
     void dump(const ImageFifoEntry& entry) const;
     std::optional<ColorConversion> conversionFor(const ImageFifoEntry& entry) const;

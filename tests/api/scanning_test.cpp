@@ -246,6 +246,7 @@ TEST_F(Scanning, HandsOnOnlyWhatAnApplicationCanReadSafely) {
         EXPECT_TRUE(std::ranges::equal(image.file.bytes(), pattern(*delivered)));
     }
     EXPECT_EQ(api->logged("dropped"), 2U);
+    EXPECT_THAT(takeMessages(), testing::Contains(Message{CTYPE_ERROR, ERR_DO_WRONG_KESLEN}).Times(2));
     EXPECT_EQ(api->logged("(ImageInfo only)"), 2U);
 }
 

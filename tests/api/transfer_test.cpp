@@ -76,7 +76,7 @@ TEST_F(Transfer, StopsSendingAtTheFirstFailure) {
     EXPECT_EQ(api->SendIccProfileFront(file.c_str()), ERR_NOT_CONNECTED);
 
     connect();
-    for (const std::string& unfit : {makeFile("a.ICM", 1), makeFile("a.csv", 1), file + ".icm"})
+    for (const std::string& unfit : {makeFile("b.ICM", 1), makeFile("a.csv", 1), file + ".icm"})
         EXPECT_EQ(api->SendIccProfileFront(unfit.c_str()), ERR_ARGUMENT) << unfit;
     EXPECT_EQ(api->logged("assertion \"path.extension() == newPath.extension()\" failed"), 2U);
     EXPECT_EQ(api->logged("Command Out: \"set"), 1U); // "settime"
