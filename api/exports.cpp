@@ -9,13 +9,17 @@
 
 using namespace kestra;
 using namespace kestra::api;
+using platform::SharedBuffer;
 
 namespace {
 
 constinit platform::Resident<Library> library;
 
-// No exception leaves the library. Only a lack of memory can cause one.
+// No exception leaves the library; only a lack of memory can cause one. Nothing enters it once it is being unloaded, or
+// the process exits and its threads are gone.
 uint32_t guarded(auto&& body) noexcept {
+    if (!platform::isAttached())
+        return ERR_NOT_CONNECTED;
     try {
         return body();
     } catch (const std::exception& error) {
@@ -26,8 +30,16 @@ uint32_t guarded(auto&& body) noexcept {
 
 // For an export that cannot fail.
 uint32_t always(auto&& body) noexcept {
-    guarded([&] { return body(), ERR_NOERROR; });
+    guarded([&] {
+        body();
+        return ERR_NOERROR;
+    });
     return ERR_NOERROR;
+}
+
+// For an export that returns a value and no result code.
+uint32_t valueOf(auto&& read) noexcept {
+    return platform::isAttached() ? static_cast<uint32_t>(read()) : 0;
 }
 
 // For an export that cannot do without a pointer argument.
@@ -37,7 +49,7 @@ uint32_t given(const void* argument, auto&& body) noexcept {
 
 // The connection is checked before any argument is.
 uint32_t connected(auto&& body) noexcept {
-    return library->status.isOffline() ? uint32_t{ERR_NOT_CONNECTED} : guarded(body);
+    return guarded([&] { return library->status.isOffline() ? uint32_t{ERR_NOT_CONNECTED} : body(); });
 }
 
 uint32_t connectedWithSchema(auto&& body) noexcept {
@@ -61,7 +73,7 @@ uint32_t handOut(char** text, auto&& ask) noexcept {
             return answer.code;
         if (!answer.payload)
             return ERR_SEQUENCE_ERROR;
-        *text = platform::SharedBuffer::fromText(*answer.payload, KES_TEXT_SIZE).release<char>();
+        *text = SharedBuffer::fromText(*answer.payload, KES_TEXT_SIZE).release<char>();
         return ERR_NOERROR;
     });
 }
@@ -91,16 +103,20 @@ uint32_t sendFile(const char* path, const ScannerFile& target) noexcept {
 
 uint32_t fetchFiles(std::string_view command, const char* directory) noexcept {
     return given(directory,
-                 [&] { return library->fileReceiver.request(command, platform::toPath(directory)), ERR_NOERROR; });
+                 [&] { return always([&] { library->fileReceiver.request(command, platform::toPath(directory)); }); });
 }
 
 // An image is always accepted: the FIFO has no bound, and flow control brakes the scanner instead.
 int32_t DataInCBImg(void* info, void* image, uint32_t count, uint32_t, int32_t) {
-    return always([&] { library->DataInCBImg(info, image, count); });
+    auto block = SharedBuffer::adopt(info);
+    auto file = SharedBuffer::adopt(image, count);
+    return static_cast<int32_t>(always([&] { library->DataInCBImg(std::move(block), std::move(file)); }));
 }
 
 int32_t DataInCBCmd(void* info, void* data, uint32_t count, uint32_t type, int32_t error) {
-    return always([&] { library->DataInCBCmd(info, data, count, type, error); });
+    const auto block = SharedBuffer::adopt(info);
+    const auto payload = SharedBuffer::adopt(data, count);
+    return static_cast<int32_t>(always([&] { library->DataInCBCmd(payload, type, error); }));
 }
 
 } // namespace
@@ -196,39 +212,39 @@ uint32_t SwitchRear(uint32_t position) {
 // ---- Status ----
 
 uint32_t GetScannerState() {
-    return library->status.reportedState();
+    return valueOf([] { return library->status.reportedState(); });
 }
 
 uint32_t ImagesInFifo() {
-    return library->status.imagesInFifo();
+    return valueOf([] { return library->status.imagesInFifo(); });
 }
 
 uint32_t ImagesAvailable() {
-    return library->status.imagesAvailable();
+    return valueOf([] { return library->status.imagesAvailable(); });
 }
 
 uint32_t GetFeederLoaded() {
-    return library->status.feederLoaded;
+    return valueOf([] { return library->status.feederLoaded.load(); });
 }
 
 uint32_t GetFeederNextLoaded() {
-    return library->status.nextFeederLoaded;
+    return valueOf([] { return library->status.nextFeederLoaded.load(); });
 }
 
 uint32_t GetFeederSide() {
-    return library->status.feederSide;
+    return valueOf([] { return library->status.feederSide.load(); });
 }
 
 uint32_t IsIccFront() {
-    return library->status.iccFront;
+    return valueOf([] { return library->status.iccFront.load(); });
 }
 
 uint32_t IsIccBack() {
-    return library->status.iccBack;
+    return valueOf([] { return library->status.iccBack.load(); });
 }
 
 uint32_t GetIsLocalSelected() {
-    return library->localProfiles.isLocalSelected();
+    return valueOf([] { return library->localProfiles.isLocalSelected(); });
 }
 
 // ---- The scanner's description of itself ----
@@ -260,9 +276,8 @@ uint32_t GetScannerSetupDefault(char** profile) {
 }
 
 uint32_t SetScannerSetup(char* profile) {
-    const auto owner = platform::SharedBuffer::adopt(profile);
-    return connectedWithSchema(
-        [&] { return given(profile, [&] { return library->profiles.SetScannerSetup(profile); }); });
+    const auto owner = SharedBuffer::adopt(profile);
+    return connected([&] { return given(profile, [&] { return library->profiles.SetScannerSetup(profile); }); });
 }
 
 uint32_t SetCounter(uint32_t index, uint32_t value) {
@@ -292,9 +307,12 @@ uint32_t SelectScannerOnlySetup(const char* name) {
 // ---- Editing the profile ----
 
 uint32_t ScannerOpenUI(char** profile) {
-    if (!library->profiles.isAllowed())
-        return ERR_NOT_ALLOWED;
-    return connected([&] { return handOut(profile, [] { return library->editor.editAndWait(); }); });
+    // Unlike everywhere else, a missing schema comes before a missing connection.
+    return guarded([&] {
+        if (!library->profiles.isAllowed())
+            return uint32_t{ERR_NOT_ALLOWED};
+        return connected([&] { return handOut(profile, [] { return library->editor.editAndWait(); }); });
+    });
 }
 
 uint32_t OpenUIAsync(bool local, void* a, void* b, void* c) {
@@ -342,7 +360,7 @@ uint32_t GetLastLogs(const char* directory) {
 // ---- Raw commands ----
 
 uint32_t SendCommand(const char* command) {
-    return given(command, [&] { return library->channel.send(command), ERR_NOERROR; });
+    return given(command, [&] { return always([&] { library->channel.send(command); }); });
 }
 
 uint32_t SendCommandSync(const char* command, bool abortOnTimeout) {

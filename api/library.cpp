@@ -182,16 +182,12 @@ uint32_t Library::StopAll() {
     return result;
 }
 
-void Library::DataInCBImg(void* info, void* image, uint32_t count) {
-    auto block = SharedBuffer::adopt(info);
-    auto file = SharedBuffer::adopt(image, count);
+void Library::DataInCBImg(SharedBuffer info, SharedBuffer image) {
     const ThreadSet::Member answering(channel.answerThreads());
-    images.receive(std::move(block), std::move(file));
+    images.receive(std::move(info), std::move(image));
 }
 
-void Library::DataInCBCmd(void* info, void* data, uint32_t count, uint32_t type, int32_t error) {
-    const auto block = SharedBuffer::adopt(info);
-    const auto payload = SharedBuffer::adopt(data, count);
+void Library::DataInCBCmd(const SharedBuffer& payload, uint32_t type, int32_t error) {
     const ThreadSet::Member answering(channel.answerThreads());
     if (error != 0 || !payload)
         dispatcher.receiveFault(static_cast<uint32_t>(error));

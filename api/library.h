@@ -47,9 +47,9 @@ public:
     uint32_t ScannerConnect(std::string_view client, int32_t highestSchema, int32_t lowestSchema);
     uint32_t ScannerDisconnect();
 
-    // On the transport's thread. They own the buffers.
-    void DataInCBImg(void* info, void* image, uint32_t count);
-    void DataInCBCmd(void* info, void* data, uint32_t count, uint32_t type, int32_t error);
+    // On the transport's thread. The size of `image` and of `payload` is the count that the transport gave.
+    void DataInCBImg(platform::SharedBuffer info, platform::SharedBuffer image);
+    void DataInCBCmd(const platform::SharedBuffer& payload, uint32_t type, int32_t error);
 
     // None while not connected. Both libraries stay loaded for as long as somebody holds this.
     std::shared_ptr<const Companions> companions() const;

@@ -45,10 +45,11 @@ void DeliverImage(benchmark::State& state) {
     const auto deliver = [&] {
         SharedBuffer info(sizeof(ImageInfo_t));
         *info.as<ImageInfo_t>() = {.length = sizeof(ImageInfo_t), .imageproperties = {.size = size}};
-        void* const sent = SharedBuffer::copyOf(file).release();
+        SharedBuffer image = SharedBuffer::copyOf(file);
+        const uint8_t* const sent = image.data();
         SharedBuffer received;
         const Seconds time = timeOf([&] {
-            library.DataInCBImg(info.release(), sent, size);
+            library.DataInCBImg(std::move(info), std::move(image));
             received = delivered.take();
         });
         if (received.data() != sent)

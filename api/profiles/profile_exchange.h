@@ -16,7 +16,7 @@ public:
                     std::filesystem::path overrideFile)
         : m_log(log), m_channel(channel), m_store(store), m_local(local), m_overrideFile(std::move(overrideFile)) {}
 
-    // Whether the client named a schema when it connected. Without one it cannot exchange profiles.
+    // Whether the client named a schema when it connected. Without one, no profile is sent.
     bool isAllowed() const { return m_store.clientSchema >= 1; }
 
     Answer GetScannerSetup();

@@ -10,8 +10,10 @@
  * the arguments of the image and control callbacks, and for the text given to SetScannerSetup.
  *
  * Threads. Any thread may call. A function marked "waits" sends a command and blocks until the scanner has answered,
- * for 10 s at most unless noted. Never call one from the control callback, which may be running on the very thread
- * that reads the answers, and never connect or disconnect from any callback.
+ * for 10 s at most unless noted; such calls take turns. The image callback may call one. The control callback must
+ * not, because it may be running on the very thread that reads the answers, and neither may connect or disconnect:
+ * where such a call could not succeed, it does nothing and returns ERR_SEQUENCE_ERROR. The log callback must not call
+ * the library at all.
  */
 #ifndef KESTRA_API_H
 #define KESTRA_API_H
@@ -55,15 +57,15 @@ enum {
     /* The API's own. */
     ERR_KESUSB = 201,           /* KesUsb.dll cannot be loaded */
     ERR_KESUSB_FUNC_MISS = 202, /* KesUsb.dll lacks an export */
-    ERR_KESUI_FUNC_MISS = 204,  /* KesUI.dll lacks an export */
+    ERR_KESUI_FUNC_MISS = 204,  /* KesUI.dll lacks an export, or is needed and not there */
     ERR_CB_THREAD = 210,        /* a worker thread cannot be started */
     ERR_NOT_CONNECTED = 220,
-    ERR_SEQUENCE_ERROR = 231,   /* there is no answer to take, or an edit keeps the channel busy */
+    ERR_SEQUENCE_ERROR = 231,   /* there is no answer to take, an edit is pending, or the call is out of place */
     ERR_TIMEOUT = 232,          /* the scanner did not answer */
     ERR_ANSWER = 233,           /* the scanner refused without a known code, or its answer is unreadable */
     ERR_VERSION_MISMATCH = 240, /* the profile, or the schemas of client, API and scanner, do not fit */
     ERR_NOT_ALLOWED = 250,      /* ScannerConnect was given no schema, so profiles cannot be exchanged */
-    ERR_ARGUMENT = 251,         /* an argument is out of range */
+    ERR_ARGUMENT = 251,         /* an argument is null or out of range, or names an unfit file */
     ERR_ICC_CONVERSION = 260,   /* only logged: an image is delivered without its colour conversion */
 
     /* The scanner's refusals. */
@@ -93,11 +95,11 @@ enum {
 };
 
 enum {
-    CTYPE_ERROR = 1,             /* value: a fault on the wire, 50 to 58 */
+    CTYPE_ERROR = 1,             /* value: a fault on the wire, 50 to 58; an image may have been lost */
     CTYPE_SETUPLIST = 10,        /* text: the name of a profile */
     CTYPE_SETUPLIST_END = 11,    /* text: the name of the last profile */
     CTYPE_SETUP = 15,            /* never sent */
-    CTYPE_STATUS = 20,           /* value: the new KES_STATE_; text: its name */
+    CTYPE_STATUS = 20,           /* value: the new KES_STATE_; text: its name; changes come in order */
     CTYPE_CONFIG_DONE = 25,      /* text: the edited profile or its name, empty without a change; value: its length */
     CTYPE_CONFIG_ERROR = 26,     /* value: why the edit was refused */
     CTYPE_FEEDER = 30,           /* value: 0 when the feeder is empty */
@@ -230,7 +232,10 @@ enum { KES_SCHEMA_CURRENT = 158, KES_SCHEMA_OLDEST = 69 };
 /* Ends any earlier connection and opens the scanner for a client that reads profiles of these schemas. Waits. */
 uint32_t ScannerConnect(const char* client, int32_t highestSchema, int32_t lowestSchema);
 
-/* Ends the connection whatever the result, and drops undelivered images. Waits, also for a running callback. */
+/*
+ * Ends the connection whatever the scanner answers, and drops undelivered images. Waits, also for a running callback.
+ * A call that is still waiting on another thread gets 10 s more, and then returns ERR_NOT_CONNECTED.
+ */
 uint32_t ScannerDisconnect(void);
 
 /* ---- Scanning. All of these wait. ---- */
@@ -238,7 +243,7 @@ uint32_t ScannerDisconnect(void);
 uint32_t SetReady(uint32_t ready);
 uint32_t SetNumberOfSheets(uint32_t sheets); /* 0: until the feeder is empty */
 uint32_t ScanStart(void);
-uint32_t ScanStop(void);     /* waits without a time limit */
+uint32_t ScanStop(void);     /* waits without a time limit, unless the cable is pulled */
 uint32_t ScanBreak(void);    /* holds the scanner and the delivery of images ... */
 uint32_t ScanContinue(void); /* ... until this */
 
@@ -282,7 +287,7 @@ uint32_t GetScannerSetupList(void);
 /* The scanner's own profiles, as the text (("first","second")). */
 uint32_t GetScannerSetupListSync(char** list);
 
-/* The name of the profile in effect. It waits only the first time in a connection. */
+/* The name of the profile in effect. It waits only while the name is unknown, and does not follow a selection. */
 uint32_t GetScannerSetupRemoteName(char** name);
 
 uint32_t SelectScannerSetup(const char* name);     /* a local profile, or else one of the scanner's */
@@ -310,19 +315,25 @@ uint32_t SetCB_UIControlCB(ControlCallback_t callback);
 uint32_t SetCB_UIImageCB(ImageCallback_t callback);
 uint32_t SwapCB(void);
 
-/* Send an ".icm" or ".csv" file on the caller's thread, with CTYPE_TRANSFER_ messages to the active second pair. */
+/*
+ * Send an ".icm" or ".csv" file on the caller's thread, one at a time, with CTYPE_TRANSFER_ messages. The second pair
+ * must be the active one. ERR_NOERROR means that all was sent; the scanner's receipt is CTYPE_TRANSFER_ACK.
+ */
 uint32_t SendIccProfileFront(const char* path);
 uint32_t SendIccProfileBack(const char* path);
 uint32_t SendCamCurvesFront(const char* path);
 uint32_t SendCamCurvesBack(const char* path);
 
-/* Ask for the scanner's log files and return at once; the files appear in the folder, with CTYPE_TRANSFER_ messages. */
+/*
+ * Ask for the scanner's log files and return 0 at once, connected or not. The files appear in the folder, which must
+ * exist, with CTYPE_TRANSFER_ messages.
+ */
 uint32_t GetAllLogs(const char* directory);
 uint32_t GetLastLogs(const char* directory);
 
 /* ---- Raw commands ---- */
 
-/* Sends a command and returns 0 without waiting for an answer. */
+/* Sends a command and returns 0, connected or not, without waiting for an answer. */
 uint32_t SendCommand(const char* command);
 
 /* Sends a command and waits; without `abortOnTimeout` there is no time limit. */

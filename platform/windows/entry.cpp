@@ -17,6 +17,7 @@ void resolveLateBindings() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm calendar{};
     localtime_s(&calendar, &now);
+    gmtime_s(&calendar, &now); // Little CMS dates every profile that it opens
     ___lc_codepage_func();
 }
 

@@ -8,6 +8,7 @@ namespace kestra::test {
 namespace {
 
 using api::Channel;
+using platform::SharedBuffer;
 
 class Timeouts : public testing::Test {
 protected:
@@ -34,10 +35,10 @@ protected:
     }
 
     void expectNextConnectionScans() {
-        static Recorder<platform::SharedBuffer> images;
+        static Recorder<SharedBuffer> images;
         library.callbacks.setImage([](ImageInfo_t* info, unsigned char* image) {
-            platform::SharedBuffer::adopt(info);
-            images.add(platform::SharedBuffer::adopt(image));
+            SharedBuffer::adopt(info);
+            images.add(SharedBuffer::adopt(image));
         });
         connect();
         firmware.loadPaper(1);
@@ -49,10 +50,10 @@ protected:
     static inline api::Library* current = nullptr;
     static constexpr api::Library::EntryPoints ENTRY_POINTS{
         [](void* info, void* image, uint32_t count, uint32_t, int32_t) {
-            return current->DataInCBImg(info, image, count), 0;
+            current->DataInCBImg(SharedBuffer::adopt(info), SharedBuffer::adopt(image, count)); return 0;
         },
-        [](void* info, void* data, uint32_t count, uint32_t type, int32_t error) {
-            return current->DataInCBCmd(info, data, count, type, error), 0;
+        [](void*, void* data, uint32_t count, uint32_t type, int32_t error) {
+            current->DataInCBCmd(SharedBuffer::adopt(data, count), type, error); return 0;
         },
     };
 
