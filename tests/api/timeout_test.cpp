@@ -50,10 +50,12 @@ protected:
     static inline api::Library* current = nullptr;
     static constexpr api::Library::EntryPoints ENTRY_POINTS{
         [](void* info, void* image, uint32_t count, uint32_t, int32_t) {
-            current->DataInCBImg(SharedBuffer::adopt(info), SharedBuffer::adopt(image, count)); return 0;
+            current->DataInCBImg(SharedBuffer::adopt(info), SharedBuffer::adopt(image, count));
+            return 0;
         },
         [](void*, void* data, uint32_t count, uint32_t type, int32_t error) {
-            current->DataInCBCmd(SharedBuffer::adopt(data, count), type, error); return 0;
+            current->DataInCBCmd(SharedBuffer::adopt(data, count), type, error);
+            return 0;
         },
     };
 
