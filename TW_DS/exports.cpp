@@ -17,7 +17,8 @@ void platform::onLibraryUnload() {
 
 extern "C" TW_UINT16 KESTRA_STDCALL DS_Entry(TW_IDENTITY* origin, TW_UINT32 group, TW_UINT16 type, TW_UINT16 message,
                                              TW_MEMREF data) {
-    // An application may close the source while its process exits. Our threads are gone then, and nothing can be awaited.
+    // An application may close the source while its process exits. Our threads are gone then, and nothing can be
+    // awaited.
     if (!platform::isAttached())
         return TWRC_FAILURE;
     try {

@@ -67,6 +67,7 @@ void LocalProfiles::ListLocalProfiles() {
 std::vector<std::string> LocalProfiles::names() const {
     const std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
+    names.reserve(m_entries.size());
     for (const auto& entry : m_entries)
         names.push_back(entry.name);
     return names;

@@ -4,18 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace kestra::test {
 namespace {
 
-// The process ends with images waiting in the FIFO, and the test fails if that hangs or crashes.
+constinit platform::Resident<ApiHost> api;
+
+void sayGoodbye() {
+    if (api->ScanStop() != ERR_NOT_CONNECTED || api->ScannerDisconnect() != ERR_NOT_CONNECTED || api->ImagesInFifo())
+        std::abort();
+}
+
+// The process ends with an image waiting in the FIFO, and a library that was loaded before the API tries to end the
+// scan only then. The test fails if that hangs or crashes.
 TEST(Exit, DuringAHeldScan) {
+    const auto lateCaller = platform::Module::load(binaryFolder() / "LateCaller.dll");
+    lateCaller.pin();
+    void (*callAtExit)(void (*)()) = nullptr;
+    ASSERT_TRUE(lateCaller.bind(callAtExit, "CallAtExit"));
+
     const Sandbox sandbox;
     const SimulatedScanner scanner;
-    static platform::Resident<ApiHost> api;
     ASSERT_EQ(api.create().connect(), ERR_NOERROR);
     ASSERT_EQ(api->ScanBreak(), ERR_NOERROR);
     scanner.firmware().sendImage({}, {});
     ASSERT_TRUE(eventually([&] { return api->ImagesInFifo() == 1; }));
+    callAtExit(sayGoodbye);
 }
 
 } // namespace
