@@ -1,11 +1,18 @@
 #include "platform/library.h"
 
+#include "platform/windows/thread_state.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <chrono>
 #include <clocale>
 #include <ctime>
+
+// Releases the reserve from which exceptions are made when memory has run out. The runtime itself never does.
+namespace __gnu_cxx {
+void __freeres();
+}
 
 namespace {
 
@@ -36,6 +43,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processIsExiting) 
             kestra::platform::onLibraryLoad();
         } else if (reason == DLL_PROCESS_DETACH && !processIsExiting) {
             kestra::platform::onLibraryUnload();
+            kestra::platform::releaseThreadState();
+            __gnu_cxx::__freeres();
         }
         return TRUE;
     } catch (...) {

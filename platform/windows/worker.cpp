@@ -1,5 +1,7 @@
 #include "platform/worker.h"
 
+#include "platform/windows/thread_state.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -21,6 +23,7 @@ struct Worker::Thread {
         self.id = GetCurrentThreadId();
         self.body(self.stop.get_token());
         self.id = 0;
+        releaseThreadState();
     }
 };
 
