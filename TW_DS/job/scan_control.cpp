@@ -92,8 +92,11 @@ TwainResult ScanControl::startUnprepared() {
     // What went wrong while the scanner stood idle, an opened cover say, is nothing to break off this job for.
     m_source.slot.clear(Stage::DsConfig);
 
-    if (m_source.scanner.SetReady(true) != ERR_NOERROR)
+    if (m_source.scanner.SetReady(true) != ERR_NOERROR) {
+        // From Stage::DsConfig no later MSG_ENABLEDS would make the scanner ready.
+        m_source.slot.clear(Stage::DsOpen);
         return failure(TWCC_OPERATIONERROR);
+    }
     m_source.state.moveTo(Stage::DsEnabled);
 
     if (!awaitReady() || m_source.scanner.ScanStart() != ERR_NOERROR)
