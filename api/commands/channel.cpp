@@ -66,6 +66,8 @@ Answer Channel::request(std::string_view command, Limit limit) {
     lock.unlock();
     const bool sent = send(command) == ERR_NOERROR;
     lock.lock();
+    if (!sent && limit == Limit::TurnAndAnswer)
+        return {ERR_TIMEOUT}; // the connection ends either way, and a pulled cable must not delay that
     request.limited |= !sent;
     return awaitAnswer(lock, request);
 }

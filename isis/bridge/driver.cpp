@@ -3,6 +3,8 @@
 
 #include "isis/common/driver_text.h"
 
+#include <utility>
+
 namespace kestra::isis {
 namespace {
 

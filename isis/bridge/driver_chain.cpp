@@ -65,7 +65,7 @@ Status DriverChain::enterLevel(const Call& call) {
     if (const Status started = send(*call.descriptor, call.message + NEW_TO_START, 0, 0); started < 0)
         return started;
 
-    // The driver of the level that is being entered names its own descriptor for the new one.
+    // The next driver writes its descriptor for the new level into the table.
     const size_t level = std::min(m_driverLevel + 1, ZONE_LEVEL);
     m_driverLevel = level;
     const Status result = sendIfLinked(m_nextDrivers[level], call.message, call.p1, toParam(&m_nextDrivers[level + 1]));

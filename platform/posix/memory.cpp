@@ -5,7 +5,7 @@
 namespace kestra::platform {
 
 uint64_t availableVirtualMemory() {
-    return UINT64_MAX;
+    return uint64_t{1} << 47; // all that a 64-bit process has
 }
 
 void* allocateLockedGlobal(size_t size) {

@@ -1,5 +1,7 @@
 #include "isis/bridge/pages/page_messages.h"
 
+#include <utility>
+
 namespace kestra::isis {
 namespace {
 

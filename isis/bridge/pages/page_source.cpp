@@ -9,6 +9,7 @@
 #include "platform/message_pump.h"
 
 #include <cinttypes>
+#include <utility>
 
 namespace kestra::isis {
 namespace {

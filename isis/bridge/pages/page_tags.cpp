@@ -2,6 +2,8 @@
 
 #include "isis/common/image_format.h"
 
+#include <utility>
+
 namespace kestra::isis {
 namespace {
 

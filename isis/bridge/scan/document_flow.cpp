@@ -13,7 +13,8 @@ constexpr std::chrono::milliseconds MEMORY_POLL{100};
 } // namespace
 
 void DocumentFlow::KesICB(ScannedImage image) noexcept try {
-    m_imageLog.write(image);
+    const Arrival arrival = lock()->noteArrival(image.properties());
+    logImage(m_context.log, image, arrival);
     if (image.stream() >= STREAM_COUNT) {
         m_context.log("[KesICB] Error invalid stream %zu, image dropped", image.stream());
         return;

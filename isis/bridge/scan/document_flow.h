@@ -2,7 +2,6 @@
 
 #include "isis/bridge/monitor.h"
 #include "isis/bridge/scan/flow_state.h"
-#include "isis/bridge/scan/image_log.h"
 
 namespace kestra::isis {
 
@@ -26,8 +25,7 @@ public:
         DocumentFlow& m_flow;
     };
 
-    DocumentFlow(Context& context, ScannerLink& link)
-        : m_context(context), m_link(link), m_state(context), m_imageLog(context.log) {}
+    DocumentFlow(Context& context, ScannerLink& link) : m_context(context), m_link(link), m_state(context) {}
 
     Monitor<FlowState>::Access lock() { return m_state.lock(); }
 
@@ -52,7 +50,6 @@ private:
     ScannerLink& m_link;
     Monitor<FlowState> m_state;
     std::mutex m_holdMutex; // keeps `breakHeld` and what the API was last told in step
-    ImageLog m_imageLog;    // the image callback's
 };
 
 } // namespace kestra::isis

@@ -1,6 +1,7 @@
 #include "isis/bridge/scan/flow_state.h"
 
 #include <cinttypes>
+#include <utility>
 
 namespace kestra::isis {
 namespace {
@@ -108,12 +109,16 @@ bool FlowState::hasJustEnded() const {
 
 // ---- The images ----
 
-void FlowState::queueImage(ScannedImage image) {
-    // Sheets are counted as they arrive: the scanner's "ready" may well overtake DocTsk.
-    const uint64_t seqId = image.properties().seqId;
-    if (std::exchange(m_lastSeqId, seqId) != seqId)
-        --m_sheetsOutstanding;
-    m_imageQueue.push_back(std::move(image));
+Arrival FlowState::noteArrival(const ImageProperties_t& header) {
+    const uint64_t seqId = header.seqId;
+    const uint32_t side = header.side;
+    const bool sameSide = std::exchange(m_lastSide, side) == side;
+    if (std::exchange(m_lastSeqId, seqId) == seqId)
+        return sameSide ? Arrival::SameSide : Arrival::NewSide;
+
+    // Sheets are counted here, because the scanner's "ready" may well overtake DocTsk.
+    --m_sheetsOutstanding;
+    return Arrival::NewSheet;
 }
 
 void FlowState::assembleImage() try {

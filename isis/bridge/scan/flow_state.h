@@ -2,6 +2,7 @@
 
 #include "isis/bridge/context.h"
 #include "isis/bridge/scan/document.h"
+#include "isis/bridge/scan/image_log.h"
 #include "profile/profile_data.h"
 
 #include <deque>
@@ -67,7 +68,10 @@ public:
 
     // ---- The images ----
 
-    void queueImage(ScannedImage image);
+    // Counts an image as it comes from the API, whatever then becomes of it.
+    Arrival noteArrival(const ImageProperties_t& header);
+
+    void queueImage(ScannedImage image) { m_imageQueue.push_back(std::move(image)); }
     bool isImageQueueFull() const { return m_imageQueue.size() >= QUEUE_SIZE; }
 
     bool canAssemble() const { return !m_imageQueue.empty() && m_docQueue.size() < QUEUE_SIZE; }
@@ -114,6 +118,7 @@ private:
     std::deque<std::unique_ptr<DocRecord>> m_docQueue;
 
     std::optional<uint64_t> m_lastSeqId;
+    uint32_t m_lastSide = 0;
     int64_t m_sheetsOutstanding = 0;
     uint32_t m_docTaskError = 0;
     uint32_t m_scanErrorType = 0;

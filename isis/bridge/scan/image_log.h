@@ -1,24 +1,14 @@
 #pragma once
 
-#include "isis/bridge/bridge_log.h"
-
-#include <optional>
-
 namespace kestra::isis {
 
+class BridgeLog;
 struct ScannedImage;
 
-// Writes the headers of arriving images to the log: what belongs to a sheet or a side only with its first image.
-class ImageLog {
-public:
-    explicit ImageLog(const BridgeLog& log) : m_log(log) {}
+// What an image is the first of.
+enum class Arrival { NewSheet, NewSide, SameSide };
 
-    void write(const ScannedImage& image);
-
-private:
-    const BridgeLog& m_log;
-    std::optional<uint64_t> m_lastSeqId;
-    std::optional<uint32_t> m_lastSide;
-};
+// Logs the header of an image: what belongs to the sheet or the side only with its first image.
+void logImage(const BridgeLog& log, const ScannedImage& image, Arrival arrival);
 
 } // namespace kestra::isis

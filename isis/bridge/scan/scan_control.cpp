@@ -3,6 +3,8 @@
 #include "isis/bridge/scan/scanner_link.h"
 #include "platform/worker.h"
 
+#include <utility>
+
 namespace kestra::isis {
 namespace {
 
@@ -43,9 +45,10 @@ int ScanControl::RequestScanStart(ScanPlan plan) {
         return statusOf(DRV_ERROR_TIMEOUT);
     }
 
-    // A short scan may have ended, or failed, already.
-    if (flow->startResult == ERR_NOERROR && m_context.state.scanStatus == SCAN_IDLE)
-        m_context.state.scanStatus = SCAN_BUSY;
+    // A scanner that was running before has reported nothing new. A short scan may have ended, or failed, already.
+    DriverState& state = m_context.state;
+    if (state.scanStatus == SCAN_IDLE && state.scannerState == KES_STATE_SCANNING)
+        state.scanStatus = SCAN_BUSY;
     return statusOf(flow->startResult);
 }
 

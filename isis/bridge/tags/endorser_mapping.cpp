@@ -25,10 +25,23 @@ bool AnnotationOn(const ProfileData& profile, size_t slot) {
     return std::get<0>(annotationOf(profile, slot));
 }
 
-void counterToTags(TagModel& tags, const ProfileData& profile, size_t counter, const Context& context) {
-    const auto value = static_cast<uint32_t>(profile.counter[counter].value);
-    tags(TAG_ENDORSER_INCSTART, counter) = static_cast<int32_t>(value + (context.state.emulatorMode ? 1 : 0));
-    tags(TAG_ENDORSER_INCSTEP, counter) = profile.counter[counter].incrValue;
+void CountersToTags(TagModel& tags, const ProfileData& profile, const Context& context,
+                    const std::array<bool, COUNTER_COUNT>& except = {}) {
+    for (size_t counter = 0; counter < COUNTER_COUNT; ++counter) {
+        if (except[counter])
+            continue;
+        const auto value = static_cast<uint32_t>(profile.counter[counter].value);
+        tags(TAG_ENDORSER_INCSTART, counter) = static_cast<int32_t>(value + (context.state.emulatorMode ? 1 : 0));
+        tags(TAG_ENDORSER_INCSTEP, counter) = profile.counter[counter].incrValue;
+    }
+}
+
+void AnnotationsToTags(TagModel& tags, const ProfileData& sent, const ProfileData& profile) {
+    for (const size_t slot : tags.endorserMap) {
+        int32_t& on = tags(TAG_ENDORSER_PRINTTYPE, slot);
+        if ((on > 0) == AnnotationOn(sent, slot))
+            on = AnnotationOn(profile, slot);
+    }
 }
 
 void readTokens(TagModel& tags, size_t slot, const Context& context) {
@@ -80,8 +93,7 @@ void endorsersToTags(TagModel& tags, const ProfileData& profile, const Context& 
         tags(TAG_ENDORSER_YOFFSET, slot) = static_cast<int32_t>((std::max(offset, 0) + TENTHS / 2) / TENTHS);
         tags(TAG_ENDORSER_PRINTTYPE, slot) = on;
     }
-    for (size_t counter = 0; counter < COUNTER_COUNT; ++counter)
-        counterToTags(tags, profile, counter, context);
+    CountersToTags(tags, profile, context);
 }
 
 void endorsersToProfile(const TagModel& tags, ProfileData& profile, const Context& context) {
@@ -109,15 +121,8 @@ void endorsersToProfile(const TagModel& tags, ProfileData& profile, const Contex
 }
 
 void scanResultsToTags(TagModel& tags, const ProfileData& sent, const ProfileData& profile, const Context& context) {
-    for (size_t counter = 0; counter < COUNTER_COUNT; ++counter) {
-        if (!tags.counterChanged[counter])
-            counterToTags(tags, profile, counter, context);
-    }
-    for (const size_t slot : tags.endorserMap) {
-        int32_t& on = tags(TAG_ENDORSER_PRINTTYPE, slot);
-        if ((on > 0) == AnnotationOn(sent, slot))
-            on = AnnotationOn(profile, slot);
-    }
+    CountersToTags(tags, profile, context, tags.counterChanged);
+    AnnotationsToTags(tags, sent, profile);
 }
 
 } // namespace kestra::isis

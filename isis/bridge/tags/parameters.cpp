@@ -4,6 +4,8 @@
 #include "isis/bridge/tags/endorser_mapping.h"
 #include "isis/bridge/tags/profile_mapping.h"
 
+#include <utility>
+
 namespace kestra::isis {
 namespace {
 
@@ -137,10 +139,13 @@ int Parameters::SetTagAscii(Tag tag, std::string_view text) {
     int32_t index = 0;
     if (const int status = tags.findChoice(tag, text, index))
         return status;
-    const int status = SetTagLong(tag, 0, index);
-    if (status == 0 && tag == TAG_CONFIG_2)
-        m_context.settings.defaultPageSize = tags.at(TAG_PAGESIZE).defaultValue = index;
-    return status;
+    if (const int status = SetTagLong(tag, 0, index))
+        return status;
+
+    // This is how a host configures the default page size without the shell's dialog.
+    if (tag == TAG_CONFIG_2 && std::exchange(tags.at(TAG_PAGESIZE).defaultValue, index) != index)
+        writeDefaultPageSize(m_context.block, index);
+    return 0;
 }
 
 int Parameters::SetTagDefault(Tag tag) {

@@ -1,0 +1,173 @@
+// The flow by itself, where a test decides in which order things happen.
+#include "isis/bridge/scan/document_flow.h"
+
+#include "isis/bridge/scan/scanner_link.h"
+#include "tests/isis/bridge/shell_stand_in.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace kestra::isis {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+ScannedImage imageOf(uint64_t seqId, uint32_t stream = BITONAL) {
+    ScannedImage image{platform::SharedBuffer(sizeof(ImageInfo_t)), platform::SharedBuffer(1)};
+    image.properties().seqId = seqId;
+    image.properties().stream = stream;
+    return image;
+}
+
+class Flow : public Test {
+protected:
+    static void add(FlowState& state, ScannedImage image) {
+        state.noteArrival(image.properties());
+        state.queueImage(std::move(image));
+        state.assembleImage();
+    }
+
+    ShellStandIn shell;
+    Context context{shell.block, {.scanEnd = 1h}};
+    ScannerLink link{context};
+    DocumentFlow flow{context, link};
+};
+
+TEST_F(Flow, TheScannersReportsDecideHowAScanStands) {
+    using Message = std::pair<uint32_t, uint32_t>;
+    constexpr Message OFFLINE{CTYPE_STATUS, KES_STATE_OFFLINE};
+    constexpr Message READY{CTYPE_STATUS, KES_STATE_READY};
+    constexpr Message NOT_READY{CTYPE_STATUS, KES_STATE_NOT_READY};
+    constexpr Message SCANNING{CTYPE_STATUS, KES_STATE_SCANNING};
+    constexpr Message SHEET{0, 0}; // stands for one that arrives and is taken
+    constexpr Message JAM{CTYPE_SCANERROR_PAPERJAM, 7};
+
+    struct Case {
+        bool manual;
+        std::vector<Message> messages;
+        int state;
+        bool stops = false;
+    };
+    const Case cases[] = {
+        {false, {NOT_READY, READY}, SCAN_IDLE},
+        {false, {READY, {CTYPE_COMMAND_CTRLAPP, 7}}, SCAN_IDLE},
+        {false, {READY, {CTYPE_COMMAND_CTRLAPP, 8}}, SCAN_BUSY},
+        {false, {SCANNING, READY, NOT_READY}, SCAN_ENDED, true},
+        {false, {SCANNING, NOT_READY}, SCAN_ENDED},
+        {false, {SCANNING, JAM}, SCAN_BUSY},
+        {false, {SCANNING, JAM, NOT_READY}, -ISIS_PAPER_JAM},
+        {false, {SCANNING, OFFLINE}, -ISIS_NOT_RESPONDING},
+        {false, {SCANNING, {CTYPE_ERROR, ERR_ENDPOINT_HALTED}}, -ISIS_PROTOCOL},
+        {true, {NOT_READY, READY}, SCAN_BUSY},
+        {true, {SCANNING, SHEET, READY}, SCAN_BUSY},
+        {true, {SCANNING, SHEET, READY, SCANNING, SHEET, READY}, SCAN_ENDED, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        FlowState state(context);
+        state.ResetScanResult();
+        state.beginScan({.sheets = 2, .manualFeed = c.manual});
+        uint64_t seqId = 0;
+        for (const Message& message : c.messages) {
+            if (message == SHEET) {
+                add(state, imageOf(++seqId));
+                state.takeDoc();
+            } else {
+                state.takeControlMessage(message.first, message.second, "");
+            }
+        }
+        EXPECT_EQ(state.DocState(), c.state);
+        EXPECT_EQ(state.stopRequested, c.stops);
+        EXPECT_EQ(state.hasJustEnded(), c.stops);
+    }
+}
+
+TEST_F(Flow, ASheetOnItsWayHidesTheEndOfTheScan) {
+    FlowState state(context);
+    context.state.connected = true;
+    state.beginScan({.expectedImages = 2});
+    state.takeControlMessage(CTYPE_STATUS, KES_STATE_SCANNING, "");
+    add(state, imageOf(1));
+    state.finishAbandonedDoc();
+    EXPECT_EQ(state.docCount(), 0) << "a scanner that runs may still send the rest";
+
+    state.queueImage(imageOf(2));
+    state.takeControlMessage(CTYPE_STATUS, KES_STATE_READY, "");
+    EXPECT_EQ(state.DocState(), SCAN_BUSY);
+
+    state.assembleImage();
+    EXPECT_EQ(state.takeDoc()->seqId, 1);
+    EXPECT_EQ(state.DocState(), SCAN_BUSY);
+
+    state.finishAbandonedDoc();
+    EXPECT_EQ(state.takeDoc()->seqId, 2);
+    EXPECT_TRUE(state.hasJustEnded());
+}
+
+TEST_F(Flow, TheScannerIsHeldAtTheLimitAndReleasedAtTwo) {
+    FlowState state(context);
+    state.maxBuffers = 4;
+    std::string held;
+    const auto note = [&] { held += (state.breakHeld = state.wantsHold()) ? 'H' : '-'; };
+    for (uint64_t seqId = 1; seqId <= 5; ++seqId) {
+        add(state, imageOf(seqId));
+        note();
+    }
+    while (state.docCount() > 1) {
+        state.takeDoc();
+        note();
+    }
+    EXPECT_EQ(held, "---HHHH--");
+}
+
+TEST_F(Flow, TextsThatFillTheirFieldsAreReadWithinThem) {
+    ScannedImage image = imageOf(1);
+    std::memset(&image.properties(), '7', sizeof(ImageProperties_t));
+    image.properties().stream = 5;
+    flow.KesICB(std::move(image));
+
+    const auto state = flow.lock();
+    state->assembleImage();
+    const auto doc = state->takeDoc();
+    EXPECT_EQ(doc->barcode.text.size(), sizeof ImageProperties_t::barcodeText);
+    EXPECT_EQ(doc->sides[BACK_SIDE].stamp.text.size(), sizeof PrintedText_t::text);
+    EXPECT_EQ(doc->time.year, 7777);
+    EXPECT_EQ(doc->slots[5].status, SlotStatus::Present);
+}
+
+TEST_F(Flow, AnImageWaitsForRoomUntilThereIsSomeOrNobodyWillMakeAny) {
+    enum class Lack { Memory, QueueSpace };
+    enum class Relief { Room, Draining, Abort };
+    for (const Lack lack : {Lack::Memory, Lack::QueueSpace}) {
+        for (const Relief relief : {Relief::Room, Relief::Draining, Relief::Abort}) {
+            SCOPED_TRACE(Message() << static_cast<int>(lack) << ", " << static_cast<int>(relief));
+            flow.ClearAllDocs();
+            flow.lock()->ResetScanResult();
+            flow.lock()->memoryMargin = lack == Lack::Memory ? UINT64_MAX : 0;
+            for (size_t count = lack == Lack::Memory ? 2 : FlowState::QUEUE_SIZE + 1; count > 1; --count)
+                flow.KesICB(imageOf(count));
+            if (lack == Lack::Memory)
+                flow.lock()->assembleImage();
+
+            auto callback = std::async(std::launch::async, [&] { flow.KesICB(imageOf(1)); });
+            EXPECT_EQ(callback.wait_for(20ms), std::future_status::timeout);
+
+            std::optional<DocumentFlow::Draining> draining;
+            if (relief == Relief::Draining)
+                draining.emplace(flow);
+            else if (relief == Relief::Abort)
+                flow.ClearAllDocs();
+            else if (lack == Lack::Memory)
+                flow.lock()->takeDoc();
+            else
+                flow.lock()->assembleImage();
+            callback.get();
+            EXPECT_EQ(flow.lock()->DocState() == -ISIS_BUFFER_OVERRUN, relief == Relief::Abort);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestra::isis
