@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+namespace kestra::test {
+
+// What this process holds, all its libraries included.
+struct ProcessUsage {
+    size_t memory = 0;  // bytes that have been allocated and not released, whatever the allocator keeps in reserve
+    size_t handles = 0; // natively, file descriptors
+    size_t threads = 0;
+
+    bool operator==(const ProcessUsage&) const = default;
+
+    static ProcessUsage now();
+};
+
+// On Windows a mutex gets its event only when a thread first has to wait for it, which may be at any time. This is
+// more than the libraries have mutexes that threads compete for.
+extern const size_t LATE_HANDLES;
+
+// On Windows, what the thread runtime inside a library never gives back: one lock, and a record for each thread.
+extern const ProcessUsage LOST_BY_EACH_LOAD;
+
+} // namespace kestra::test
