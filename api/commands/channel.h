@@ -33,7 +33,7 @@ public:
     enum class Limit {
         None,         // until the answer comes; once the link has failed, until the round ends
         Answer,       // one round for the answer
-        TurnAndAnswer // and one round for the turn, which a command without a limit may keep for good
+        TurnAndAnswer // and one for the turn, which a command without a limit may keep; none after a failed send
     };
 
     Channel(const CallbackLog& log, const Timing& timing) : m_log(log), m_timing(timing) {}

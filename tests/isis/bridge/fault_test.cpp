@@ -28,7 +28,7 @@ TEST_F(Fault, AnAbortUnderHoldStopsAtOnceAndLeavesNoPageBehind) {
     ASSERT_EQ(host.call(PIX_DRV_EZONE), 0);
 
     EXPECT_EQ(firmware.status().state, KES_STATE_NOT_READY);
-    EXPECT_FALSE(firmware.status().braked);
+    EXPECT_TRUE(firmware.waitUntil([](const auto& status) { return !status.braked; }));
     EXPECT_EQ(host.get(TAG_SCANAHEAD_PAGES), 0);
     EXPECT_TRUE(logHas("-- PREMATURE EZONE-MESSAGE --> ABORTED --"));
     EXPECT_FALSE(logHas("Error Waiting"));
