@@ -154,6 +154,8 @@ TEST_F(Transfer, HandsOutRowsInStripsAndFilesInPieces) {
     EXPECT_EQ(file.bytes, firmware.takeSentImages().at(0).file);
 }
 
+// Only in 32 bits is the address space short enough for a second copy to matter.
+#if UINTPTR_MAX == UINT32_MAX
 TEST_F(Transfer, HoldsOneCopyOfAHugePage) {
     constexpr uint32_t WIDTH = 10'000;
     constexpr uint32_t HEIGHT = 20'000;
@@ -178,6 +180,7 @@ TEST_F(Transfer, HoldsOneCopyOfAHugePage) {
     EXPECT_EQ(result, DONE);
     EXPECT_EQ(strip.YOffset + strip.Rows, HEIGHT);
 }
+#endif
 
 TEST_F(Transfer, RefusesWhatCannotWorkAndKeepsTheImage) {
     open();
