@@ -14,20 +14,20 @@ namespace {
 struct TrayMove {
     TW_UINT16 type;
     TW_UINT16 message;
-    uint32_t (KestraScannerInterface::*command)(uint32_t);
     uint32_t position;
+    uint32_t (KestraScannerInterface::*command)(uint32_t);
 };
 
 constexpr TrayMove TRAY_MOVES[] = {
-    {KESDAT_FEEDER, KESMSG_FEEDER_SWITCH, &KestraScannerInterface::SwitchFeeder, 0},
-    {KESDAT_FEEDER, KESMSG_FEEDER_LEFT, &KestraScannerInterface::SwitchFeeder, 2},
-    {KESDAT_FEEDER, KESMSG_FEEDER_RIGHT, &KestraScannerInterface::SwitchFeeder, 1},
-    {KESDAT_OUTPUT, KESMSG_OUTPUT_SWITCH, &KestraScannerInterface::SwitchOutput, 0},
-    {KESDAT_OUTPUT, KESMSG_OUTPUT_UP, &KestraScannerInterface::SwitchOutput, 2},
-    {KESDAT_OUTPUT, KESMSG_OUTPUT_DOWN, &KestraScannerInterface::SwitchOutput, 1},
-    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH, &KestraScannerInterface::SwitchRear, 0},
-    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH_2, &KestraScannerInterface::SwitchRear, 0},
-    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH_3, &KestraScannerInterface::SwitchRear, 0},
+    {KESDAT_FEEDER, KESMSG_FEEDER_SWITCH, 0, &KestraScannerInterface::SwitchFeeder},
+    {KESDAT_FEEDER, KESMSG_FEEDER_LEFT, 2, &KestraScannerInterface::SwitchFeeder},
+    {KESDAT_FEEDER, KESMSG_FEEDER_RIGHT, 1, &KestraScannerInterface::SwitchFeeder},
+    {KESDAT_OUTPUT, KESMSG_OUTPUT_SWITCH, 0, &KestraScannerInterface::SwitchOutput},
+    {KESDAT_OUTPUT, KESMSG_OUTPUT_UP, 2, &KestraScannerInterface::SwitchOutput},
+    {KESDAT_OUTPUT, KESMSG_OUTPUT_DOWN, 1, &KestraScannerInterface::SwitchOutput},
+    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH, 0, &KestraScannerInterface::SwitchRear},
+    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH_2, 0, &KestraScannerInterface::SwitchRear},
+    {KESDAT_OUTPUT, KESMSG_REAR_SWITCH_3, 0, &KestraScannerInterface::SwitchRear},
 };
 
 } // namespace
