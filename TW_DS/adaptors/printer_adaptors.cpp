@@ -46,11 +46,13 @@ TwainResult PrinterModeAdaptor::set(const Number& value, Cause cause) {
     std::string& text = imprinter(profile(), table().enumeration(CAP_PRINTER).loggedStoredValue()).text;
     const auto& string = table().get<GenericCapability<std::string>>(CAP_PRINTERSTRING);
     const auto& suffix = table().get<GenericCapability<std::string>>(CAP_PRINTERSUFFIX);
-    // The parts are converted one by one: the counter's closing percent sign could pass for the start of an old token.
-    if (value == TWPM_COMPOUNDSTRING)
-        text = converted(string.storedValue()) + PRINTER_COUNTER_TOKEN + converted(suffix.storedValue());
-    else
+    if (value == TWPM_COMPOUNDSTRING) {
+        // One by one: the counter's closing percent sign could pass for the start of an old token.
+        text = converted(string.storedValue()) + PRINTER_COUNTER_TOKEN;
+        text += converted(suffix.storedValue());
+    } else {
         text = converted(string.loggedStoredValue());
+    }
     return StoreAdaptor::set(value, cause);
 }
 

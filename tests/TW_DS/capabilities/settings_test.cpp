@@ -154,6 +154,11 @@ TEST_F(Settings, OldImprinterTokensAreConvertedWithoutHarmingTheCounter) {
     set(CAP_PRINTERMODE, TWPM_COMPOUNDSTRING);
     set(CAP_PRINTERSUFFIX, "up%0T");
     expectSent("annotations.sides[1].text=%DATE1%%SID%%CNT1%up%TIME1%");
+
+    std::vector<std::string> conversions = logRecords();
+    std::erase_if(conversions,
+                  [](const std::string& record) { return !record.starts_with("info: convertfromZ16 to"); });
+    EXPECT_THAT(conversions.back(), testing::EndsWith("\"up%TIME1%\"")) << "The suffix is converted last.";
 }
 
 } // namespace
