@@ -72,6 +72,7 @@ T ItemType<T>::read(Bytes item) const {
     } else if (twty != TWTY_FIX32) {
         return narrow(static_cast<T>(readInteger(item, size)));
     } else if constexpr (IS_NUMBER<T>) {
+        // Whole is rounded down, so a negative number with a fraction lies one step further from zero.
         const auto fix = load<TW_FIX32>(item, 0);
         return fix.Whole + (fix.Whole < 0 && fix.Frac != 0 ? 1 : 0);
     } else {

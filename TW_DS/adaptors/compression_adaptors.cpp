@@ -108,7 +108,8 @@ TwainResult CompressionAdaptor::set(const Number& value, Cause) {
     return adjusted ? FORMAT_CHANGED : success();
 }
 
-// A format that the application's constraint rules out stays as it is, and the compression is then refused.
+// Tells whether anything had to move. A format that the application's constraint rules out stays as it is, and the
+// compression is then refused.
 bool CompressionAdaptor::adjustFormat(Number compression) {
     EnumerationCapability<Number>& formats = table().enumeration(ICAP_IMAGEFILEFORMAT);
     const Number format = formats.storedValue();
@@ -118,10 +119,11 @@ bool CompressionAdaptor::adjustFormat(Number compression) {
 
     if (compression == TWCP_GROUP4)
         return adjustForGroup4(format, pixelType);
-    if ((compression == TWCP_JPEG) == (format == TWFF_JFIF))
-        return false;
-    formats.selectStoredValue(compression == TWCP_JPEG ? TWFF_JFIF : TWFF_BMP);
-    return true;
+    const bool jpeg = compression == TWCP_JPEG;
+    const bool fits = jpeg ? format == TWFF_JFIF : format != TWFF_JFIF;
+    if (!fits)
+        formats.selectStoredValue(jpeg ? TWFF_JFIF : TWFF_BMP);
+    return !fits;
 }
 
 bool CompressionAdaptor::adjustForGroup4(Number format, Number pixelType) {

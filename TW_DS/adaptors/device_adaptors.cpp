@@ -7,7 +7,7 @@ namespace kestra {
 namespace {
 
 constexpr Number ALL_IMAGES = -1;
-constexpr uint32_t UNTIL_FEEDER_IS_EMPTY = 0;
+constexpr Number UNTIL_FEEDER_IS_EMPTY = 0;
 
 constexpr size_t DATE_LENGTH = 8; // YYYYMMDD
 constexpr size_t TIME_LENGTH = 9; // HHMMSSmmm
@@ -15,11 +15,12 @@ constexpr size_t TIME_LENGTH = 9; // HHMMSSmmm
 } // namespace
 
 TwainResult FeederLoadedAdaptor::get(Number& value) {
-    if (m_query == Query::NextLoaded)
+    if (m_query == Query::LoadedOrWaiting && profile().interfacing.ifWait > 0)
+        value = true;
+    else if (m_query == Query::NextLoaded)
         value = scanner().GetFeederNextLoaded() != 0;
     else
-        value =
-            (m_query == Query::LoadedOrWaiting && profile().interfacing.ifWait > 0) || scanner().GetFeederLoaded() != 0;
+        value = scanner().GetFeederLoaded() != 0;
     return success();
 }
 
@@ -40,9 +41,10 @@ TwainResult XferCountAdaptor::validate(Number& value) {
 void XferCountAdaptor::changed(const Number& value) {
     if (host().stage() < Stage::DsOpen)
         return;
-    const Number perSheet = configuration().xfercountsemantics != 0 ? profiles().countImagesPerSheet() : 1;
-    const auto sheets = static_cast<uint32_t>(roundUp(value, perSheet) / perSheet);
-    scanner().SetNumberOfSheets(value == ALL_IMAGES ? UNTIL_FEEDER_IS_EMPTY : sheets);
+    Number sheets = UNTIL_FEEDER_IS_EMPTY;
+    if (value != ALL_IMAGES)
+        sheets = configuration().xfercountsemantics != 0 ? profiles().countSheetsFor(value) : value;
+    scanner().SetNumberOfSheets(static_cast<uint32_t>(sheets));
 }
 
 void SheetCountAdaptor::changed(const Number& value) {

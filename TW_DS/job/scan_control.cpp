@@ -61,10 +61,8 @@ uint32_t ScanControl::inferNumberOfSheets() {
     m_pendingCount = static_cast<TW_INT16>(countsImages ? transfers : ANY_NUMBER);
 
     Number sheets = MOST_SHEETS;
-    if (transfers > 0) {
-        const Number perSheet = countsImages ? m_source.profiles.countImagesPerSheet() : 1;
-        sheets = roundUp(transfers, perSheet) / perSheet;
-    }
+    if (transfers > 0)
+        sheets = countsImages ? m_source.profiles.countSheetsFor(transfers) : transfers;
     if (sheetLimit > 0)
         sheets = std::min(sheets, sheetLimit);
     else if (transfers == ANY_NUMBER)

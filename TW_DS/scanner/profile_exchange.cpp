@@ -74,6 +74,11 @@ int ProfileExchange::countImagesPerSheet() const {
     return std::max(1, imagesOf(m_profile.sides[0]) + imagesOf(m_profile.sides[1]));
 }
 
+int64_t ProfileExchange::countSheetsFor(int64_t images) const {
+    const int perSheet = countImagesPerSheet();
+    return (images + perSheet - 1) / perSheet;
+}
+
 std::string ProfileExchange::profileText() const {
     return writeProfile(m_profile);
 }

@@ -43,6 +43,9 @@ public:
     // A profile without any stream counts as one image, because the result is divided by.
     int countImagesPerSheet() const;
 
+    // How many sheets it takes to get at least this many images.
+    int64_t countSheetsFor(int64_t images) const;
+
     // Our profile with its schema header.
     std::string profileText() const;
 

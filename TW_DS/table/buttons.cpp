@@ -5,16 +5,16 @@ namespace kestra {
 
 void addButtons(Rows& table) {
     ProfileGeneral& general = table.profile().general;
-    constexpr auto lastFunction = static_cast<Number>(EnumFuncButtonQuickable::LAST);
+    constexpr auto LAST_FUNCTION = static_cast<Number>(EnumFuncButtonQuickable::LAST);
 
-    const std::vector<Number> forButtons = codesUpTo(lastFunction, {26, 27, 28, 34});
+    const std::vector<Number> forButtons = codesUpTo(LAST_FUNCTION, {26, 27, 28, 34});
     table.flag(KESCAP_QA_ENABLE, SETTABLE, true, general.accessFunctionButtons);
     table.enumeration(KESCAP_QA_1, item::UINT8, SETTABLE, forButtons, 3, general.quickAccess1);
     table.enumeration(KESCAP_QA_2, item::UINT8, SETTABLE, forButtons, 1, general.quickAccess2);
     table.enumeration(KESCAP_QA_3, item::UINT8, SETTABLE, forButtons, 2, general.quickAccess3);
     table.enumeration(KESCAP_QA_4, item::UINT8, SETTABLE, forButtons, 0, general.quickAccess4);
 
-    const std::vector<Number> forFootSwitches = codesUpTo(lastFunction, {1, 2});
+    const std::vector<Number> forFootSwitches = codesUpTo(LAST_FUNCTION, {1, 2});
     table.enumeration(KESCAP_FOOTSW_1, item::UINT8, SETTABLE, forFootSwitches, 0, general.footswitch1);
     table.enumeration(KESCAP_FOOTSW_2, item::UINT8, SETTABLE, forFootSwitches, 0, general.footswitch2);
     table.enumeration(KESCAP_FOOTSW_3, item::UINT8, SETTABLE, forFootSwitches, 0, general.footswitch3);

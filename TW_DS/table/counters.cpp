@@ -5,14 +5,14 @@
 namespace kestra {
 
 void addCounters(Rows& table) {
-    constexpr TW_UINT16 values[] = {KESCAP_COUNTER1, KESCAP_COUNTER2, KESCAP_COUNTER3, KESCAP_COUNTER4};
+    constexpr TW_UINT16 VALUES[] = {KESCAP_COUNTER1, KESCAP_COUNTER2, KESCAP_COUNTER3, KESCAP_COUNTER4};
 
     for (size_t index = 0; index < COUNTER_COUNT; ++index) {
         ProfileCounter& counter = table.profile().counter[index];
         const std::string name = "Counter " + std::to_string(index + 1);
         const EnumEvent stepsOn = index == 0 ? EnumEvent::EVERY_PAGE : EnumEvent::NONE;
 
-        table.oneValue(values[index], item::UINT32, SETTABLE, 0, table.adaptor<CounterAdaptor>(index));
+        table.oneValue(VALUES[index], item::UINT32, SETTABLE, 0, table.adaptor<CounterAdaptor>(index));
         table.flag(OF_COUNTER(index, NEXT), SETTABLE, false, table.adaptor<CounterNextAdaptor>(counter));
         table.oneValue(OF_COUNTER(index, NAME), item::STR255, CONSTRAINABLE, name, counter.name);
         table.code(OF_COUNTER(index, TRANSFER_ID), SETTABLE, static_cast<Number>(index), counter.transferredAsId);

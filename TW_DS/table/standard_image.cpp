@@ -34,11 +34,11 @@ void addCameras(Rows& table) {
 
 void addTone(Rows& table) {
     ProfileImagePresettings& presets = table.profile().imagePresets;
-    constexpr Number customDynamicThreshold = 0x8000;
+    constexpr Number CUSTOM_DYNAMIC_THRESHOLD = 0x8000;
 
     table.special<CapBitdepth>();
     table.enumeration(ICAP_BITDEPTHREDUCTION, item::UINT16, CONSTRAINABLE,
-                      {TWBR_THRESHOLD, TWBR_DYNAMICTHRESHOLD, customDynamicThreshold}, TWBR_DYNAMICTHRESHOLD,
+                      {TWBR_THRESHOLD, TWBR_DYNAMICTHRESHOLD, CUSTOM_DYNAMIC_THRESHOLD}, TWBR_DYNAMICTHRESHOLD,
                       table.adaptor<BitonalReductionAdaptor>());
     table.range(ICAP_THRESHOLD, item::FIX32_AS_INT16, CONSTRAINABLE, {0, 255}, 128,
                 table.adaptor<BitonalThreshAdaptor>());

@@ -5,7 +5,7 @@
 namespace kestra {
 
 void addStreams(Rows& table) {
-    constexpr Number colorOnly = 1;
+    constexpr Number COLOR_ONLY = 1;
 
     // A reset makes the stream follow the scan resolution, whatever the default says.
     const auto resolution = [&](TW_UINT16 number, EnumStreamResolution& field) {
@@ -15,7 +15,7 @@ void addStreams(Rows& table) {
 
     for (const size_t side : {FRONT_SIDE, BACK_SIDE}) {
         ProfileSide& streams = table.profile().sides[side];
-        table.oneValue(OF_SIDE(side, ENABLE), item::UINT8, SETTABLE, colorOnly, table.adaptor<SideAdaptor>(side));
+        table.oneValue(OF_SIDE(side, ENABLE), item::UINT8, SETTABLE, COLOR_ONLY, table.adaptor<SideAdaptor>(side));
         resolution(OF_SIDE(side, C_RESOLUTION), streams.color.resolution);
         resolution(OF_SIDE(side, G_RESOLUTION), streams.gray.resolution);
         resolution(OF_SIDE(side, B_RESOLUTION), streams.bitonal.resolution);

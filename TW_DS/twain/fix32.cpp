@@ -20,8 +20,8 @@ TW_FIX32 clamped(Number value) {
 }
 
 bool isInt32(float value) {
-    constexpr float limit = 2147483648.0F;
-    return value >= -limit && value < limit && std::fabs(std::trunc(value) - value) < TOLERANCE;
+    constexpr float LIMIT = 2147483648.0F;
+    return value >= -LIMIT && value < LIMIT && std::fabs(std::trunc(value) - value) < TOLERANCE;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "TW_DS/twain/names.h"
 
-#include "kestra/twain_custom.h"
 #include "platform/text.h"
+
+#include <kestra/twain_custom.h>
 
 #include <algorithm>
 #include <ostream>

@@ -2,8 +2,6 @@
 
 #include "TW_DS/twain/twain.h"
 
-#include <cstdint>
-
 namespace kestra {
 
 // The outcome of a triplet: DS_Entry returns `code`, and DAT_STATUS then reports `condition`.
@@ -15,9 +13,6 @@ struct TwainResult {
 
     // TWRC_CHECKSTATUS, TWRC_XFERDONE and their like are no failures.
     constexpr bool failed() const { return code == TWRC_FAILURE; }
-
-    // Both in one number, the condition code in the upper half.
-    constexpr uint32_t word() const { return uint32_t{condition} << 16 | code; }
 };
 
 constexpr TwainResult success() {

@@ -4,12 +4,12 @@
 #include "TW_DS/text/split.h"
 #include "TW_DS/twain/fix32.h"
 #include "TW_DS/twain/names.h"
-#include "kestra/twain_custom.h"
 #include "platform/files.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/twain_memory.h"
 
 #include <gmock/gmock.h>
+#include <kestra/twain_custom.h>
 
 #include <cmath>
 

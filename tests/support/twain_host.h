@@ -4,12 +4,13 @@
 #include "TW_DS/twain/names.h"
 #include "TW_DS/twain/result.h"
 #include "TW_DS/twain/twain.h"
-#include "kestra/twain_custom.h"
 #include "platform/module.h"
 #include "tests/support/recorder.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/twain_container.h"
 #include "tests/support/twain_memory.h"
+
+#include <kestra/twain_custom.h>
 
 #include <filesystem>
 #include <functional>
