@@ -178,16 +178,67 @@ TEST_F(Table, TheOtherCapabilitiesChangeTheFieldsThatTheyStandFor) {
         EXPECT_EQ(host.current(capability), value);
         EXPECT_EQ(profile.changes(), changes);
     }
+}
 
-    // The profile has its patch flags in another order than TWAIN its patch codes.
-    const std::pair<TW_UINT16, std::string> patches[] = {{TWPCH_PATCH1, "1"}, {TWPCH_PATCH2, "2"}, {TWPCH_PATCH3, "3"},
-                                                         {TWPCH_PATCH4, "4"}, {TWPCH_PATCH6, "6"}, {TWPCH_PATCHT, "T"}};
-    for (const auto& [patch, name] : patches) {
-        ASSERT_EQ(host.setArray(KESCAP_DELETE_PATCHTYPES, {}), success());
+// TWAIN numbers the patch codes in one order for reading and in another for counting, and the profile in a third.
+TEST_F(Table, EachItemOfAListChangesTheFieldThatItStandsFor) {
+    const struct {
+        TW_UINT16 capability;
+        int item;
+        const char* field;
+        FieldValue value;
+    } cases[] = {
+        {KESCAP_DELETE_PATCHTYPES, TWPCH_PATCH1, "scanner.deletePatch1", true},
+        {KESCAP_DELETE_PATCHTYPES, TWPCH_PATCH2, "scanner.deletePatch2", true},
+        {KESCAP_DELETE_PATCHTYPES, TWPCH_PATCH3, "scanner.deletePatch3", true},
+        {KESCAP_DELETE_PATCHTYPES, TWPCH_PATCH4, "scanner.deletePatch4", true},
+        {KESCAP_DELETE_PATCHTYPES, TWPCH_PATCH6, "scanner.deletePatch6", true},
+        {KESCAP_DELETE_PATCHTYPES, TWPCH_PATCHT, "scanner.deletePatchT", true},
+        {CAP_PRINTERINDEXTRIGGER, TWCT_PATCH1, "counter[0].incrBy", 4},
+        {CAP_PRINTERINDEXTRIGGER, TWCT_PATCH2, "counter[0].incrBy", 2},
+        {CAP_PRINTERINDEXTRIGGER, TWCT_PATCH3, "counter[0].incrBy", 3},
+        {CAP_PRINTERINDEXTRIGGER, TWCT_PATCH4, "counter[0].incrBy", 5},
+        {CAP_PRINTERINDEXTRIGGER, TWCT_PATCHT, "counter[0].incrBy", 1},
+        {CAP_PRINTERINDEXTRIGGER, TWCT_PATCH6, "counter[0].incrBy", 6},
+        {KESCAP_INTG_DETECT, 1, "scanner.intDetectH", true},
+        {KESCAP_INTG_DETECT, 3, "scanner.intDetectDamage", true},
+        {KESCAP_INTG_DETECT, 4, "scanner.intDetectBlankPageF", 1},
+        {KESCAP_INTG_DETECT, 7, "scanner.intDetectBlankPageB", 2},
+    };
+    ProfileWatch profile(host);
+    for (const auto& [capability, item, field, value] : cases) {
+        ASSERT_EQ(host.setArray(capability, {}), success());
         profile.changes();
-        ASSERT_EQ(host.setArray(KESCAP_DELETE_PATCHTYPES, {patch}), success());
-        EXPECT_EQ(profile.changes(), (FieldValues{{"scanner.deletePatch" + name, true}}));
+        ASSERT_EQ(host.setArray(capability, {item}), success());
+        EXPECT_EQ(profile.changes(), (FieldValues{{field, value}}));
     }
+}
+
+TEST_F(Table, SizesAndResolutionsAreOfferedInTheOrderOfTheProfilesCodes) {
+    ProfileWatch profile(host);
+    for (const auto& [capability, field] :
+         {std::pair(ICAP_SUPPORTEDSIZES, "paper.formatSelection"), {ICAP_XRESOLUTION, "resolution.resMode"}}) {
+        int code = 0;
+        for (const Item& value : host.get(capability).items) {
+            ASSERT_EQ(host.set(capability, value), success());
+            EXPECT_EQ(profile.changes(), (FieldValues{{field, code++}}));
+        }
+    }
+}
+
+TEST_F(Table, TheSupportedDataArgumentTypesAreListedByGroup) {
+    Items expected;
+    for (const TW_UINT16 type :
+         {DAT_CAPABILITY, DAT_EVENT, DAT_IDENTITY, DAT_PENDINGXFERS, DAT_SETUPMEMXFER, DAT_SETUPFILEXFER, DAT_STATUS,
+          DAT_USERINTERFACE, DAT_XFERGROUP, DAT_CUSTOMDSDATA, DAT_DEVICEEVENT, DAT_FILESYSTEM, DAT_METRICS,
+          DAT_ENTRYPOINT, KESDAT_FEEDER, KESDAT_OUTPUT})
+        expected.emplace_back(0x10000 + type);
+    for (const TW_UINT16 type : {DAT_IMAGEINFO, DAT_IMAGELAYOUT, DAT_IMAGEMEMXFER, DAT_IMAGENATIVEXFER,
+                                 DAT_IMAGEFILEXFER, DAT_EXTIMAGEINFO, DAT_ICCPROFILE, DAT_IMAGEMEMFILEXFER})
+        expected.emplace_back(0x20000 + type);
+
+    for (const TW_UINT16 message : {MSG_GET, MSG_GETDEFAULT})
+        EXPECT_EQ(host.get(CAP_SUPPORTEDDATS, message), Container::array(TWTY_UINT32, expected));
 }
 
 TEST_F(Table, ResettingAllGoesByAscendingNumber) {

@@ -155,6 +155,16 @@ TEST_F(WithTheScanner, AStoredProfileLocksTheSettingsUntilRemoteIsSelected) {
     }
 }
 
+TEST_F(WithTheScanner, TheDefaultProfileIsTheScannersRemoteOneOrElseTheFirst) {
+    for (const auto& [remoteName, expected] : {std::pair("Invoices", "Invoices"), {"Unlisted", "remote"}}) {
+        ProfileData profile = firmware.profile();
+        profile.name = remoteName;
+        firmware.setProfile(profile);
+        open();
+        EXPECT_EQ(host.get(KESCAP_SCANNER_PROFILE, MSG_GETDEFAULT).items, Items{expected});
+    }
+}
+
 TEST_F(WithTheScanner, ACounterOfAStoredProfileIsSetInTheScanner) {
     open();
     set(KESCAP_COUNTER2, 400);
