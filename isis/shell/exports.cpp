@@ -26,8 +26,11 @@ Result guarded(Result failure, Action action) noexcept {
 
 // For the services that have no way to fail.
 template <class Action>
-int32_t attempt(Action action) noexcept {
-    return guarded(1, [&] { return action(), 1; });
+void attempt(Action action) noexcept {
+    guarded(false, [&] {
+        action();
+        return true;
+    });
 }
 
 void* loadLibrary(const char* name, const char* extension, char* path, int32_t logFailure) {
@@ -48,26 +51,38 @@ KESTRA_PRINTF(1, 2) void logPrintf(const char* format, ...) {
     va_end(arguments);
 }
 
+const char* messageName(uint32_t message) {
+    return guarded("", [&] { return shell->messageName(message); });
+}
+
+const char* messageTrace(uint32_t message, Param p1, Param p2, Status result) {
+    return guarded("", [&] { return shell->messageTrace({message, p1, p2, result}); });
+}
+
+int32_t iniInt(const char* key, int32_t* value, IniMode mode) {
+    attempt([&] { shell->ini().IniInt(key, *value, mode); });
+    return 1;
+}
+
+int32_t iniString(const char* key, char* value, uint32_t size, IniMode mode) {
+    attempt([&] { shell->ini().IniString(key, {value, size}, mode); });
+    return 1;
+}
+
+void errorText(int32_t error, char* buffer, uint32_t size) {
+    attempt([&] { platform::copyText({buffer, size}, shell->ErrorText(static_cast<int16_t>(error))); });
+}
+
 constexpr DriverInitBlock SERVICES{
     .loadLibrary = loadLibrary,
     .logPrintf = logPrintf,
     .timerStart = [] { shell->tracer().TimerStart(); },
     .timerStop = [] { shell->tracer().TimerStop(); },
-    .messageName = [](uint32_t message) { return guarded("", [&] { return shell->messageName(message); }); },
-    .messageTrace =
-        [](uint32_t message, Param p1, Param p2, Status result) {
-            return guarded("", [&] { return shell->messageTrace({message, p1, p2, result}); });
-        },
-    .iniInt = [](const char* key, int32_t* value,
-                 IniMode mode) { return attempt([&] { shell->ini().IniInt(key, *value, mode); }); },
-    .iniString = [](const char* key, char* value, uint32_t size,
-                    IniMode mode) { return attempt([&] {
-                                        shell->ini().IniString(key, {value, size}, mode);
-                                    }); },
-    .errorText =
-        [](int32_t error, char* buffer, uint32_t size) {
-            attempt([&] { platform::copyText({buffer, size}, shell->ErrorText(static_cast<int16_t>(error))); });
-        },
+    .messageName = messageName,
+    .messageTrace = messageTrace,
+    .iniInt = iniInt,
+    .iniString = iniString,
+    .errorText = errorText,
 };
 
 } // namespace

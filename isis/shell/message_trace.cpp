@@ -81,11 +81,11 @@ struct Parts {
 
 // The out-value at p2, which a message that failed has not written.
 template <class Value, class Describe>
-std::string answerOf(const Call& call, Describe describe) {
+std::string answerOf(const AnsweredCall& call, Describe describe) {
     return call.result >= 0 ? valueAt<Value>(call.p2, describe) : "";
 }
 
-Parts decodeTagMessage(const Call& call) {
+Parts decodeTagMessage(const AnsweredCall& call) {
     const auto [message, p1, p2, result] = call;
     const std::string tag = nameOfTag(p1) + QualifierText(p1);
     switch (lowHalf(message)) {
@@ -136,7 +136,7 @@ Parts decodeTagMessage(const Call& call) {
 }
 
 // The messages that define tags and choices, or handle many values at once.
-Parts decodeTableMessage(const Call& call) {
+Parts decodeTableMessage(const AnsweredCall& call) {
     const auto [message, p1, p2, result] = call;
     const auto choice = [&] { return formatText("(%04x)", lowHalf(call.p1)) + QualifierText(call.p1); };
     switch (lowHalf(message)) {
@@ -167,7 +167,7 @@ Parts decodeTableMessage(const Call& call) {
     }
 }
 
-Parts decode(const Call& call) {
+Parts decode(const AnsweredCall& call) {
     const auto [message, p1, p2, result] = call;
     switch (lowHalf(message)) {
     case PIX_DRV_HELPNAME:
@@ -223,7 +223,7 @@ std::string ResultText(Status result) {
 
 } // namespace
 
-std::string MessageTrace(const Call& call, int32_t filter) {
+std::string MessageTrace(const AnsweredCall& call, int32_t filter) {
     const bool listsTags = lowHalf(call.message) == PIX_TAG_GET_LONG && lowHalf(call.p1) == TAG_ALLTAGS;
     const std::string name = listsTags ? "PIX_PARAM_GET_TAG" : MessageName(call.message, filter);
     if (name.empty())

@@ -6,8 +6,7 @@
 
 namespace kestra::isis {
 
-// A message that has been answered.
-struct Call {
+struct AnsweredCall {
     uint32_t message = 0;
     Param p1 = 0;
     Param p2 = 0;
@@ -16,6 +15,6 @@ struct Call {
 
 // The message with its decoded parameters and its result, in 255 characters at most. Empty for a message that `filter`
 // keeps out of the log. It follows the pointers among the parameters, those to out-values only after a success.
-std::string MessageTrace(const Call& call, int32_t filter);
+std::string MessageTrace(const AnsweredCall& call, int32_t filter);
 
 } // namespace kestra::isis

@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t RULE_LENGTH = 65;
 
+// Counts one more for as long as it lives.
 class Counted {
 public:
     explicit Counted(int& count) : m_count(++count) {}
@@ -52,13 +53,14 @@ Shell::~Shell() {
 }
 
 Status Shell::start() {
-    const Status status = !BindKesScn() ? -ISIS_NO_SYSTEM_DRIVER : !loadTexts() ? -ISIS_BAD_HANDLE : 0;
-    m_running = status == 0;
-    if (m_running)
-        m_log.LogPrintf("%s\r\n", std::string(RULE_LENGTH, '+').c_str());
-    else
+    const bool bound = BindKesScn();
+    if (!bound || !loadTexts()) {
         UnbindKesScn();
-    return status;
+        return bound ? -ISIS_BAD_HANDLE : -ISIS_NO_SYSTEM_DRIVER;
+    }
+    m_running = true;
+    m_log.LogPrintf("%s\r\n", std::string(RULE_LENGTH, '+').c_str());
+    return 0;
 }
 
 Status Shell::handle(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
@@ -84,7 +86,7 @@ const char* Shell::messageName(uint32_t message) {
     return m_messageName.c_str();
 }
 
-const char* Shell::messageTrace(const Call& call) {
+const char* Shell::messageTrace(const AnsweredCall& call) {
     m_messageTrace = MessageTrace(call, m_log.settings().messageFilter);
     return m_messageTrace.c_str();
 }

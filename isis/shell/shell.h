@@ -41,7 +41,7 @@ public:
     DriverLog& log() { return m_log; }
     Tracer& tracer() { return m_tracer; }
     const char* messageName(uint32_t message);
-    const char* messageTrace(const Call& call);
+    const char* messageTrace(const AnsweredCall& call);
     std::string ErrorText(int16_t error) const;
 
 private:

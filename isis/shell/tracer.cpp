@@ -35,7 +35,7 @@ void Tracer::enter(uint32_t message) {
         m_messageStart = m_clock();
 }
 
-void Tracer::TraceMessage(const Call& call) {
+void Tracer::TraceMessage(const AnsweredCall& call) {
     if (!isOn(LOG_ON))
         return;
     const std::string line = MessageTrace(call, m_log.settings().messageFilter);

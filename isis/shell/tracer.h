@@ -19,7 +19,7 @@ public:
 
     // Before and after each message.
     void enter(uint32_t message);
-    void TraceMessage(const Call& call);
+    void TraceMessage(const AnsweredCall& call);
 
     // Before and after each call of a next driver.
     void TimerStart();

@@ -100,7 +100,7 @@ TEST(MessageTrace, DecodesParametersAndReadsOutValuesOnlyAfterASuccess) {
     const std::string notFound = "Error: -4502 Tag not found.[-4502]";
 
     const struct {
-        Call call;
+        AnsweredCall call;
         const char* name;
         const char* arguments;
         std::string rest;
