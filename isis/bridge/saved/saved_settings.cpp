@@ -79,16 +79,6 @@ void restoreNumber(Parameters& parameters, const NumberKey& key, int32_t value) 
         parameters.tags(key.tag, streamCode(BACK_SIDE, key.index)) = value;
 }
 
-// Takes the tags from the profile that the scanner now has.
-bool readBack(Parameters& parameters) {
-    parameters.store.markStale();
-    if (parameters.store.RefreshProfileIfStale() != ERR_NOERROR)
-        return false;
-    parameters.ProfileToTags();
-    parameters.tags(TAG_WINDOW) = 0;
-    return true;
-}
-
 class SavedSettings {
 public:
     // `message` is the name of the host's message, for the log.
@@ -173,15 +163,19 @@ private:
         if (!text && store.SelectSetup(name) != ERR_NOERROR)
             return false;
 
-        // A file with damaged pieces names the driver's own profile, which must not leave the tags locked.
-        if (store.currentName() == store.remoteName())
-            store.useOwnProfile();
-        return readBack(parameters);
+        parameters.setupsToTags();
+        store.markStale();
+        if (store.RefreshProfileIfStale() != ERR_NOERROR)
+            return false;
+        parameters.ProfileToTags();
+        parameters.tags(TAG_WINDOW) = 0;
+        return true;
     }
 
     void RestoreDefaults(Parameters& parameters) const {
         TagModel& tags = parameters.tags;
         parameters.store.useOwnProfile();
+        parameters.setupsToTags();
         for (const Tag tag : {TAG_FILLORDER, TAG_PHOTOMETRICINTERPRETATION, TAG_MANUALFEED, TAG_MANUALTIMEOUT,
                               TAG_DETECTJOBSEP, TAG_SWITCHINPUT, TAG_SWITCHOUTPUT, TAG_SWITCHFRONTREAR})
             tags.ResetTagToDefault(tag);

@@ -5,6 +5,7 @@
 #include "profile/profile_data.h"
 
 #include <limits>
+#include <numeric>
 #include <tuple>
 
 namespace kestra::isis {
@@ -79,9 +80,10 @@ void endorserDefaults(TagModel& tags, const Context& context) {
     tags.endorserMap.assign(slots.begin(), slots.end());
     if (slots.empty())
         tags.endorserMap = {FRONT_SIDE, BACK_SIDE};
-    TagValue& index = tags.at(TAG_ENDORSER_INDEX) = {};
-    while (index.choices.size() < tags.endorserMap.size())
-        index.choices.push_back(static_cast<int32_t>(index.choices.size()));
+    TagValue& index = tags.at(TAG_ENDORSER_INDEX);
+    index.setBoth(0);
+    index.choices.resize(tags.endorserMap.size());
+    std::iota(index.choices.begin(), index.choices.end(), 0);
 }
 
 void endorsersToTags(TagModel& tags, const ProfileData& profile, const Context& context) {

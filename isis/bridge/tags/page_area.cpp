@@ -73,13 +73,16 @@ void SetStreamResolution(ProfileData& profile, size_t stream, int32_t dpi) {
     });
 }
 
-// The lowest that serves every window, in use or not.
+// The lowest that serves every window, in use or not, or else the highest.
 const ScanResolution& scanResolutionFor(const TagModel& tags) {
     int32_t highest = 0;
     for (size_t stream = 0; stream < STREAM_COUNT; ++stream)
         highest = std::max(highest, tags(TAG_XRESOLUTION, stream));
-    return *std::find_if(std::begin(SCAN_RESOLUTIONS), std::end(SCAN_RESOLUTIONS) - 1,
-                         [&](const ScanResolution& resolution) { return resolution.dpi >= highest; });
+    for (const ScanResolution& resolution : SCAN_RESOLUTIONS) {
+        if (resolution.dpi >= highest)
+            return resolution;
+    }
+    return *std::rbegin(SCAN_RESOLUTIONS);
 }
 
 PaperSize paperSize(const TagModel& tags) {
@@ -106,6 +109,7 @@ void PageOrientationChoices(TagModel& tags) {
     }
 }
 
+// Gives an axis the whole page, of which the host may choose `least` pixels or more.
 void limitAxis(TagValue& position, TagValue& size, int32_t page, int32_t least) {
     size.setBoth(page);
     size.maximum = page;
@@ -132,6 +136,7 @@ void WindowAreaLimits(TagModel& tags) {
 void OrientationFromProfile(TagModel& tags, const ProfilePaper& paper) {
     const bool landscape = paper.outputImageOrientationPl == EnumOutputImageOrientation::LANDSCAPE;
     const Orientations& inputs = landscape ? LANDSCAPE_INPUTS : PORTRAIT_INPUTS;
+    // An unknown orientation counts as a whole turn.
     const auto front = static_cast<int32_t>(std::ranges::find(inputs, paper.paperInputOrientation) - inputs.begin());
     const auto turns = static_cast<int32_t>(paper.backOrientation);
 
@@ -142,6 +147,7 @@ void OrientationFromProfile(TagModel& tags, const ProfilePaper& paper) {
 
 void OrientationToProfile(const TagModel& tags, ProfilePaper& paper) {
     const int32_t data = tags(TAG_DATAORIENTATION);
+    // Unsigned, so that whatever the host has set wraps round.
     const auto front = static_cast<uint32_t>(tags(TAG_SCANORIENTATION, FRONT_SIDE));
     const auto back = static_cast<uint32_t>(tags(TAG_SCANORIENTATION, BACK_SIDE));
     const Orientations& inputs = data == PORTRAIT ? PORTRAIT_INPUTS : LANDSCAPE_INPUTS;

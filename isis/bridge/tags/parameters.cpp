@@ -34,9 +34,13 @@ uint32_t Parameters::ResetToDefaultProfile() {
     return refreshTags();
 }
 
-void Parameters::ProfileToTags() {
+void Parameters::setupsToTags() {
     tags.at(TAG_PROFILES).texts = store.setupNames();
     tags(TAG_PROFILES) = store.FindSetup(store.currentName());
+}
+
+void Parameters::ProfileToTags() {
+    setupsToTags();
     profileToTags(tags, store.profile(), m_context);
 }
 
@@ -143,8 +147,10 @@ int Parameters::SetTagAscii(Tag tag, std::string_view text) {
         return status;
 
     // This is how a host configures the default page size without the shell's dialog.
-    if (tag == TAG_CONFIG_2 && std::exchange(tags.at(TAG_PAGESIZE).defaultValue, index) != index)
+    if (int32_t& preset = tags.at(TAG_PAGESIZE).defaultValue; tag == TAG_CONFIG_2 && preset != index) {
+        preset = index;
         writeDefaultPageSize(m_context.block, index);
+    }
     return 0;
 }
 
@@ -158,8 +164,7 @@ int Parameters::SetTagDefault(Tag tag) {
         tags.ResetTagToDefault(TAG_DETECTPAGETYPE);
     }
 
-    // No reset changes which setup is selected.
-    tags(TAG_PROFILES) = store.FindSetup(store.currentName());
+    setupsToTags(); // no reset changes which setup is selected
     return settingStatus(code);
 }
 

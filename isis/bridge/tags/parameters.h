@@ -28,6 +28,8 @@ public:
     // Sends that default profile again.
     uint32_t sendDefaultProfile() { return store.sendAndDecode(m_defaultText); }
 
+    // The first sets only TAG_PROFILES: its choices, and the one that is in use.
+    void setupsToTags();
     void ProfileToTags();
 
     // Reads the scanner's profile if it may differ, and puts the profile into the tags whatever came of that.

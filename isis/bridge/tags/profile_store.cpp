@@ -30,11 +30,19 @@ int ProfileStore::RefreshSetupList() {
     std::string list;
     if (const uint32_t code = m_link.GetScannerSetupListSync(list))
         return statusOf(code);
-    if (const uint32_t code = m_link.GetScannerSetupRemoteName(m_remoteName); code && !m_context.state.emulatorMode)
+    std::string inEffect = m_remoteName;
+    if (const uint32_t code = m_link.GetScannerSetupRemoteName(inEffect); code && !m_context.state.emulatorMode)
         return statusOf(code);
 
+    // The scanner names the setup in effect, which is a stored one when somebody has left that selected. Taken for the
+    // bridge's own, it could no longer be chosen. So the answer counts only where the usual name is not listed.
     m_setupNames = readSetupNames(list);
+    m_remoteName = isListed(USUAL_REMOTE_NAME) ? USUAL_REMOTE_NAME : inEffect;
     return m_setupNames.empty() ? -ISIS_BAD_SCANNER_PARAMETERS : 0;
+}
+
+bool ProfileStore::isListed(std::string_view name) const {
+    return std::ranges::find(m_setupNames, name) != m_setupNames.end();
 }
 
 int32_t ProfileStore::FindSetup(std::string_view name) const {
@@ -49,9 +57,9 @@ uint32_t ProfileStore::SelectSetup(const std::string& name) {
             return code;
         m_currentName = name;
     }
-    if (std::ranges::find(m_setupNames, name) == m_setupNames.end())
+    if (!isListed(name))
         m_setupNames.push_back(name);
-    m_context.state.scannerSideProfile = true;
+    m_context.state.scannerSideProfile = name != m_remoteName;
     return ERR_NOERROR;
 }
 

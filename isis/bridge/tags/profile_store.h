@@ -31,7 +31,8 @@ public:
     // 0 for a name that is missing, as for the first.
     int32_t FindSetup(std::string_view name) const;
 
-    // Selects a setup in the scanner and lists its name. The profile is stale then, and the tags are locked.
+    // Selects a setup in the scanner and lists its name. The profile is stale then, and the tags are locked unless
+    // it is the bridge's own, which the settings dialog and a damaged settings file may name.
     uint32_t SelectSetup(const std::string& name);
 
     // From now on the bridge's profile counts again. It reaches the scanner with the next send.
@@ -64,6 +65,9 @@ public:
     uint32_t readScannerDefault();
 
 private:
+    static constexpr const char* USUAL_REMOTE_NAME = "remote";
+
+    bool isListed(std::string_view name) const;
     std::string ReplaceProfileName(std::string text) const;
 
     Context& m_context;
@@ -71,7 +75,7 @@ private:
     ProfileData m_profile;
     std::string m_lastText;
     std::vector<std::string> m_setupNames;
-    std::string m_remoteName = "remote";
+    std::string m_remoteName = USUAL_REMOTE_NAME;
     std::string m_currentName;
     bool m_stale = false;
 };

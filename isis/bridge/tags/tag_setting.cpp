@@ -2,8 +2,8 @@
 #include "isis/bridge/tags/tag_model.h"
 
 #include "isis/bridge/tags/page_area.h"
+#include "platform/text.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace kestra::isis {
@@ -15,6 +15,9 @@ constexpr int32_t BRIGHTNESS_NORMAL = -1;
 constexpr int32_t BRIGHTNESS_LIGHT = 0;
 
 constexpr size_t MAX_PARAMS_LENGTH = 64;
+
+// Colour detection cannot be switched through a side's third window.
+constexpr int32_t LAST_DETECTING_WINDOW = 2;
 
 constexpr std::array PAGE_AREA_SOURCES = {TAG_SCANORIENTATION, TAG_DATAORIENTATION, TAG_XRESOLUTION, TAG_YRESOLUTION,
                                           TAG_PAGESIZE};
@@ -134,10 +137,10 @@ bool TagModel::setArea(Tag tag, size_t stream, int32_t value) {
 
 void TagModel::setDetection(int32_t value) {
     const int32_t window = (*this)(TAG_WINDOW);
-    const bool isFirstOrSecond = window >= -2 && window <= 2;
+    if (window < -LAST_DETECTING_WINDOW || window > LAST_DETECTING_WINDOW)
+        return;
     for (const size_t side : SIDES) {
-        if (isFirstOrSecond && (window == 0 || side == WindowTable::sideOf(window)) &&
-            SetTagValue(TAG_DETECTPAGETYPE, side, value))
+        if ((window == 0 || side == WindowTable::sideOf(window)) && SetTagValue(TAG_DETECTPAGETYPE, side, value))
             AdjustWindowsForDetection(side);
     }
 }
@@ -231,7 +234,7 @@ void TagModel::SendParams(std::string_view given) {
         const std::string& start = parts[parts.size() - 1 - counter];
         if (start.empty())
             continue;
-        (*this)(TAG_ENDORSER_INCSTART, counter) = static_cast<int32_t>(std::strtoll(start.c_str(), nullptr, 10));
+        (*this)(TAG_ENDORSER_INCSTART, counter) = platform::leadingInteger(start);
         counterChanged[counter] = true;
     }
 }

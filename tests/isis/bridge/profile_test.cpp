@@ -124,6 +124,43 @@ TEST_F(Profile, AStoredSetupLocksTheTagsUntilTheDriversOwnIsChosenAgain) {
     EXPECT_EQ(scannersContrast(), 22);
 }
 
+TEST_F(Profile, ASetupThatWasLeftSelectedIsNotTakenForTheDriversOwn) {
+    open();
+    ASSERT_EQ(host.set(TAG_PROFILES, "Photos"), 0);
+    open();
+    EXPECT_EQ(host.getText(TAG_PROFILES), "remote");
+    ASSERT_EQ(host.set(TAG_PROFILES, "Photos"), 0);
+    EXPECT_EQ(firmware.profile().resolution.resMode, EnumResolution::DPI_400);
+
+    // A scanner may have another name for the host's profile.
+    firmware.answer("configselection", R"(configselection_ack (("Photos","PC")))");
+    firmware.answer("getnameremote", R"(getnameremote_ack "PC")");
+    open();
+    EXPECT_EQ(host.getText(TAG_PROFILES), "PC");
+    EXPECT_EQ(firmware.profile().name, "PC");
+}
+
+TEST_F(Profile, OnlyTheFirstTwentySetupsAreOffered) {
+    std::vector<ProfileData> setups;
+    for (int number = 1; number <= 25; ++number)
+        setups.push_back(storedProfile(std::to_string(number), number));
+    firmware.setStoredProfiles(setups);
+    open();
+    EXPECT_THAT(host.textChoices(TAG_PROFILES), AllOf(SizeIs(20), Contains("remote"), Contains("19")));
+}
+
+TEST_F(Profile, ASwitchMovesAtOnceAndTellsWhenItCannot) {
+    open();
+    host.setAll({{TAG_SWITCHOUTPUT, 2}, {TAG_SWITCHFRONTREAR, SWITCH_OVER}});
+    EXPECT_TRUE(firmware.status().upperOutput);
+    EXPECT_TRUE(firmware.status().rearOutput);
+    EXPECT_EQ(host.get(TAG_SWITCHFRONTREAR), 0) << "or a restored state would move it again";
+
+    firmware.refuse("switch_outhopper_down", ERR_SCANNER_NOTIDLE);
+    EXPECT_EQ(host.set(TAG_SWITCHOUTPUT, 1), -ISIS_WRONG_STATE);
+    EXPECT_EQ(host.get(TAG_SWITCHOUTPUT), 2);
+}
+
 TEST_F(Profile, SavedStatesComeBackInReverseOrder) {
     constexpr int32_t DEPTH = 16;
     open();
@@ -235,6 +272,13 @@ TEST_F(Dialog, AnEditedProfileReachesTheTagsAndThenTheScanner) {
 
     ASSERT_EQ(host.readPage().outcome, 0);
     EXPECT_EQ(firmware.lastProfileText(), writeProfile(edited));
+}
+
+TEST_F(Dialog, ChoosingTheDriversOwnSetupLeavesTheTagsOpen) {
+    ASSERT_EQ(host.open(), 0);
+    ASSERT_EQ(answer("remote"), 0);
+    host.setAll({{TAG_CONTRAST, 5}});
+    EXPECT_EQ(host.get(TAG_CONTRAST), 5);
 }
 
 TEST_F(Dialog, WithoutAUsableAnswerNothingChanges) {

@@ -192,6 +192,25 @@ TEST_F(SavedSettingsTest, ReportWhatFails) {
     EXPECT_EQ(host.saveFile(nullptr, FILE_NAME), -4532);
 }
 
+// Choosing the setup that the tag already shows does nothing, so a tag that lagged behind would swallow that choice.
+TEST_F(SavedSettingsTest, ShowTheSetupInUseWhenARestoreGetsHalfWay) {
+    setDriverSetting("Ignore_PIX_TAG_RESTORE_FILExx_Error", "0");
+    open();
+    ASSERT_EQ(host.set(TAG_PROFILES, "Photos"), 0);
+    ASSERT_EQ(host.save(store), 0);
+    ASSERT_EQ(host.set(TAG_PROFILES, "remote"), 0);
+    firmware.refuse("getconfig", ERR_SCANNER_NOTIDLE);
+    EXPECT_EQ(host.restore(store), -4533);
+    EXPECT_EQ(host.getText(TAG_PROFILES), "Photos");
+
+    setDriverSetting("Ignore_PIX_TAG_RESTORE_FILExx_Error", "1");
+    open();
+    ASSERT_EQ(host.set(TAG_PROFILES, "Photos"), 0);
+    firmware.refuse("config", ERR_SCANNER_NOTIDLE);
+    EXPECT_EQ(host.restoreFile(nullptr, FILE_NAME), 0) << "there is no such file, and the defaults are refused";
+    EXPECT_EQ(host.getText(TAG_PROFILES), "remote");
+}
+
 TEST_F(SavedSettingsTest, GoBesideSetscanIniUnlessTheNameSaysWhere) {
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "C:\\scratch\\host\\setscan.ini"},

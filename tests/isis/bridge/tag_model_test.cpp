@@ -182,6 +182,32 @@ TEST_F(Tags, RangesAndListsAnswerTheirBounds) {
     EXPECT_EQ(tags.at(TAG_CONTRAST, BACK_SIDE).defaultValue, profile.sides[BACK_SIDE].bitonal.contrast);
 }
 
+TEST_F(Tags, TheSettingsGiveTheDefaults) {
+    settings = {.scanTimeout = 0,
+                .manualfeedDef = 2,
+                .manualfeedTimeout = 500,
+                .forwardEndorserEveryPage = 1,
+                .feederDazurada = 1};
+    start();
+    tags.ResetTagToDefault(TAG_ALLTAGS);
+    EXPECT_THAT(choices(TAG_MAXTIME), ElementsAre(0));
+    EXPECT_THAT(choices(TAG_FEEDER), ElementsAre(0x2C0005));
+    const std::pair<Tag, int32_t> defaults[] = {
+        {TAG_MAXTIME, 0},         {TAG_MANUALFEED, 2},
+        {TAG_MANUALTIMEOUT, 120}, {TAG_FORWARD_ENDORSER_EVERY_IMAGE, 1},
+        {TAG_PATCH_ENABLE, 1},    {TAG_BAR_RETURNSPATCH, 1},
+    };
+    for (const auto& [tag, value] : defaults)
+        EXPECT_EQ(tags(tag), value) << tag;
+
+    for (const auto& [setting, shown] : {std::pair{11, 95}, {12, 12}, {96, 95}}) {
+        settings.reportedTagTableLength = setting;
+        int32_t count = 0;
+        ASSERT_EQ(tags.GetTagLength(TAG_ALLTAGS, count), 0);
+        EXPECT_EQ(count, shown) << setting;
+    }
+}
+
 TEST_F(Tags, TheDefaultPageSizeIsTheSettingsIfThereIsSuchAPage) {
     for (const auto& [setting, page] : {std::pair{5, 5}, {16, 2}, {-7, 2}, {-1, 11}}) {
         setProfileDefaults(profile);
@@ -352,8 +378,9 @@ TEST_F(Tags, ParametersSetTheCountersFromTheLastToTheFirst) {
     EXPECT_EQ(tags(TAG_ENDORSER_INCSTART, 0), 10);
     EXPECT_EQ(tags(TAG_ENDORSER_INCSTART, 2), 30);
 
-    tags.SendParams("x.4.3.2.1.99");
+    tags.SendParams("x.4.3.4294967298.1.99");
     EXPECT_EQ(tags(TAG_ENDORSER_INCSTART, 0), 1);
+    EXPECT_EQ(tags(TAG_ENDORSER_INCSTART, 1), INT32_MAX);
     EXPECT_EQ(tags(TAG_ENDORSER_INCSTART, 3), 4);
 }
 
