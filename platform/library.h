@@ -20,8 +20,8 @@ void onLibraryLoad();
 // the process exits: the threads are gone by then and may have died holding locks.
 void onLibraryUnload();
 
-// False once the library has been told that it is unloaded or that the process exits. Other libraries can still call
-// it then, while they are told the same.
+// False once the library is being unloaded or the process exits. Other libraries can still call it then, while they are
+// told the same.
 bool isAttached();
 
 // Holds a library's state. Unlike a static object, that state is never destroyed behind the library's back when the

@@ -14,6 +14,9 @@ namespace __gnu_cxx {
 void __freeres();
 }
 
+// True from the moment that the process has ended its other threads in order to exit.
+extern "C" BOOLEAN NTAPI RtlDllShutdownInProgress();
+
 namespace {
 
 constinit std::atomic<bool> detached = false;
@@ -30,8 +33,9 @@ void resolveLateBindings() {
 
 } // namespace
 
+// A library that was loaded after this one, as any is that imports it, is told of the exit first.
 bool kestra::platform::isAttached() {
-    return !detached;
+    return !detached && !RtlDllShutdownInProgress();
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processIsExiting) {

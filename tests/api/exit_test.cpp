@@ -16,22 +16,36 @@ void sayGoodbye() {
         std::abort();
 }
 
-// The process ends with an image waiting in the FIFO, and a library that was loaded before the API tries to end the
-// scan only then. The test fails if that hangs or crashes.
-TEST(Exit, DuringAHeldScan) {
+void loadLateCaller() {
     const auto lateCaller = platform::Module::load(binaryFolder() / "LateCaller.dll");
     lateCaller.pin();
     void (*callAtExit)(void (*)()) = nullptr;
     ASSERT_TRUE(lateCaller.bind(callAtExit, "CallAtExit"));
+    callAtExit(sayGoodbye);
+}
 
+void leaveAnImageWaiting() {
     const Sandbox sandbox;
     const SimulatedScanner scanner;
     ASSERT_EQ(api.create().connect(), ERR_NOERROR);
     ASSERT_EQ(api->ScanBreak(), ERR_NOERROR);
     scanner.firmware().sendImage({}, {});
     ASSERT_TRUE(eventually([&] { return api->ImagesInFifo() == 1; }));
-    callAtExit(sayGoodbye);
 }
+
+// The process ends during a held scan, and another library tries to end the scan only then. A test fails if that hangs
+// or crashes.
+TEST(Exit, WithACallerThatIsToldAfterTheApi) {
+    loadLateCaller();
+    leaveAnImageWaiting();
+}
+
+#ifdef _WIN32 // elsewhere the threads are still running then
+TEST(Exit, WithACallerThatIsToldBeforeTheApi) {
+    leaveAnImageWaiting();
+    loadLateCaller();
+}
+#endif
 
 } // namespace
 } // namespace kestra::test
