@@ -163,8 +163,7 @@ public:
 
     virtual void runFreely() = 0;
 
-    // ---- Misbehaving, for the next `times` commands whose first word is `keyword`. Rules apply in the order given.
-    // ----
+    // ---- Misbehaving, for the next `times` commands whose first word is `keyword`. The oldest rule applies. ----
 
     // The command has no effect and gets `reply` instead of its answer, or none if that is empty.
     virtual void answer(std::string_view keyword, std::string_view reply, size_t times = 1) = 0;

@@ -1,8 +1,9 @@
 #include "api/commands/channel.h"
 
+#include "api/scope_exit.h"
+#include "protocol/command_text.h"
 #include "protocol/data_object.h"
 
-#include <memory>
 #include <utility>
 
 namespace kestra::api {
@@ -43,7 +44,7 @@ uint32_t Channel::send(std::string_view command) {
 }
 
 Answer Channel::request(std::string_view command, Limit limit) {
-    Request request{.keyword = command.substr(0, command.find(' ')), .limited = limit != Limit::None};
+    Request request{.keyword = protocol::keywordOf(command), .limited = limit != Limit::None};
     if (m_answerThreads.containsCaller()) {
         m_log(1, "Command \"%s\" refused: the control callback cannot wait for an answer\n",
               std::string(request.keyword).c_str());
@@ -54,13 +55,13 @@ Answer Channel::request(std::string_view command, Limit limit) {
     if (const uint32_t failure = awaitTurn(lock, limit))
         return {failure};
 
-    const auto passOn = [&](Request*) {
+    m_turn = &request;
+    const ScopeExit passOn([&] {
         if (!lock)
             lock.lock();
         m_turn = nullptr;
         m_changed.notify_all();
-    };
-    const std::unique_ptr<Request, decltype(passOn)> turn(m_turn = &request, passOn);
+    });
 
     // A frame that the transport gave up on may have arrived all the same, so its answer still gets one round.
     lock.unlock();

@@ -2,6 +2,7 @@
 
 #include "profile/codec.h"
 #include "profile/text_reader.h"
+#include "protocol/command_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -56,7 +57,7 @@ void Dispatcher::handle(std::string_view text) {
     try {
         answer = act(reply);
     } catch (const std::exception& error) {
-        const std::string_view keyword = text.substr(0, text.find(' '));
+        const std::string_view keyword = protocol::keywordOf(text);
         m_to.log(1, "Reply \"%.*s\" not handled: %s\n", static_cast<int>(keyword.size()), keyword.data(), error.what());
         if (!reply.command.empty())
             answer = Answer{ERR_ANSWER};

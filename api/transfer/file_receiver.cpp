@@ -31,9 +31,9 @@ void FileReceiver::request(std::string_view command, std::filesystem::path direc
 }
 
 void FileReceiver::onMap(const Reply& reply) {
-    DataMap map;
+    protocol::DataMap map;
     readRecord(withoutKeyword(reply), map);
-    m_callbacks.notify(CTYPE_TRANSFER_BEGIN, static_cast<uint32_t>(parseInt(map[DATA_MAP_TOTAL_SIZE])));
+    m_callbacks.notify(CTYPE_TRANSFER_BEGIN, static_cast<uint32_t>(parseInt(map[protocol::DATA_MAP_TOTAL_SIZE])));
 
     const std::lock_guard lock(m_mutex);
     m_importer->setDataMap(std::move(map));

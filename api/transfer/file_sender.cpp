@@ -1,13 +1,13 @@
 #include "api/transfer/file_sender.h"
 
-#include "api/transfer/data_map.h"
+#include "api/scope_exit.h"
 #include "profile/assertion.h"
 #include "profile/base64.h"
 #include "profile/codec.h"
 #include "profile/text_writer.h"
+#include "protocol/command_text.h"
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -28,8 +28,7 @@ struct TransferFailure : std::runtime_error {
 uint32_t FileSender::send(const fs::path& file, const ScannerFile& target) try {
     if (m_busy.exchange(true))
         throw TransferFailure(ERR_SEQUENCE_ERROR, "another transfer is running");
-    const auto release = [](std::atomic<bool>* busy) { *busy = false; };
-    const std::unique_ptr<std::atomic<bool>, decltype(release)> running(&m_busy, release);
+    const ScopeExit release([&] { m_busy = false; });
 
     PrepareFileTransfer(file, target);
     SendFileSet(file, target);
@@ -48,18 +47,18 @@ void FileSender::PrepareFileTransfer(const fs::path& file, const ScannerFile& ta
 
 void FileSender::SendFileSet(const fs::path& file, const ScannerFile& target) {
     const auto total = static_cast<int32_t>(fs::file_size(file));
-    const DataMap map = {
-        {DATA_MAP_MODE, "w"},
-        {DATA_MAP_FOLDER, ""},
-        {DATA_MAP_TOTAL_SIZE, toString(total)},
-        {DATA_MAP_FIRST_FILE, std::string(target.name)},
+    const protocol::DataMap map = {
+        {protocol::DATA_MAP_MODE, "w"},
+        {protocol::DATA_MAP_FOLDER, ""},
+        {protocol::DATA_MAP_TOTAL_SIZE, toString(total)},
+        {protocol::DATA_MAP_FIRST_FILE, std::string(target.name)},
     };
     sendPaced("data_map " + writeRecord(map));
 
     if (!m_callbacks.isUiControlActive())
         throw TransferFailure(ERR_SEQUENCE_ERROR, "assertion \"cb_ControlData == lpfn_uicontrolcb\" failed");
     m_callbacks.notify(CTYPE_TRANSFER_BEGIN, static_cast<uint32_t>(total));
-    SendFileData(file, DATA_MAP_FIRST_FILE);
+    SendFileData(file, protocol::DATA_MAP_FIRST_FILE);
 }
 
 // The end shows only when a read fails, so a file that fills its last chunk is followed by an empty one.

@@ -50,10 +50,10 @@ void Importer::enter(std::string_view operation) const {
     assertThat(m_directory.has_value(), "m_directory.has_value()");
 }
 
-void Importer::setDataMap(DataMap map) {
+void Importer::setDataMap(protocol::DataMap map) {
     enter("setDataMap()");
-    const std::string folder = map[DATA_MAP_FOLDER];
-    for (const int id : {DATA_MAP_MODE, DATA_MAP_FOLDER, DATA_MAP_TOTAL_SIZE})
+    const std::string folder = map[protocol::DATA_MAP_FOLDER];
+    for (const int id : {protocol::DATA_MAP_MODE, protocol::DATA_MAP_FOLDER, protocol::DATA_MAP_TOTAL_SIZE})
         map.erase(id);
     m_dataMap = std::move(map);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/transfer/data_map.h"
 #include "profile/schema.h"
+#include "protocol/command_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +21,7 @@ public:
     ~Importer();
 
     // Throws when the map's folder cannot be created; the transfer goes on, but its files are not written.
-    void setDataMap(DataMap map);
+    void setDataMap(protocol::DataMap map);
     void beginData(int id);
     void addData(int id, std::string_view bytes);
 
@@ -35,7 +35,7 @@ private:
 
     const std::optional<std::filesystem::path> m_directory;
     std::filesystem::path m_subfolder; // as the scanner named it
-    DataMap m_dataMap;                 // the files still expected
+    protocol::DataMap m_dataMap;       // the files still expected
     std::ofstream m_ostream;
     std::string m_currentName;
     int m_currentId = NOT_SET;

@@ -2,6 +2,7 @@
 
 #include "profile/codec.h"
 #include "profile/text_writer.h"
+#include "protocol/command_text.h"
 #include "simulator/firmware/identity.h"
 
 #include <algorithm>
@@ -35,10 +36,6 @@ uint32_t parseUnsigned(const std::string& text) {
 }
 
 } // namespace
-
-std::string_view keywordOf(std::string_view command) {
-    return command.substr(0, command.find(' '));
-}
 
 struct Controller::Command {
     std::string_view keyword;
@@ -119,7 +116,7 @@ Controller::Controller(Say say)
       logFiles{{"boot.log", "Self-test passed.\n"}, {"scanner.log", "Waiting for a host.\n"}}, m_say(std::move(say)) {}
 
 void Controller::execute(std::string_view text) {
-    const std::string_view keyword = keywordOf(text);
+    const std::string_view keyword = protocol::keywordOf(text);
     const Command* const command = find(keyword);
     if (!command)
         return m_say("unknown command " + quote(keyword));

@@ -5,9 +5,6 @@
 
 namespace kestra::simulator {
 
-// The first word of a command.
-std::string_view keywordOf(std::string_view command);
-
 // The whole of the scanner's state, and what each command does to it. It has no thread and no lock.
 class Controller {
 public:

@@ -8,18 +8,12 @@
 #include <sstream>
 
 namespace kestra::simulator {
-namespace {
-
-// The entries of a data map.
-enum { MODE_ID, FOLDER_ID, TOTAL_SIZE_ID, FIRST_FILE_ID };
-
-} // namespace
 
 std::vector<std::string> transferMessages(std::span<const File> files) {
-    std::map<int, std::string> dataMap{{MODE_ID, "w"}, {FOLDER_ID, ""}};
+    protocol::DataMap dataMap{{protocol::DATA_MAP_MODE, "w"}, {protocol::DATA_MAP_FOLDER, ""}};
     std::vector<std::string> messages;
     size_t totalSize = 0;
-    for (int id = FIRST_FILE_ID; const File& file : files) {
+    for (int id = protocol::DATA_MAP_FIRST_FILE; const File& file : files) {
         dataMap[id] = file.name;
         totalSize += file.content.size();
 
@@ -32,7 +26,7 @@ std::vector<std::string> transferMessages(std::span<const File> files) {
         }
         messages.push_back("data_end " + number);
     }
-    dataMap[TOTAL_SIZE_ID] = std::to_string(totalSize);
+    dataMap[protocol::DATA_MAP_TOTAL_SIZE] = std::to_string(totalSize);
     messages.insert(messages.begin(), "data_map " + writeRecord(dataMap));
     return messages;
 }

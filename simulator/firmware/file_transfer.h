@@ -1,6 +1,7 @@
 // Files over the command channel: "data_map", then "data_begin", "data" and "data_end" for each file.
 #pragma once
 
+#include "protocol/command_text.h"
 #include "simulator/firmware_control.h"
 
 #include <map>
@@ -20,7 +21,7 @@ public:
     File end(std::string_view id);
 
 private:
-    std::map<int, std::string> m_names;
+    protocol::DataMap m_names;
     std::map<int, std::string> m_openFiles;
 };
 

@@ -2,6 +2,8 @@
 
 #include "simulator/firmware/firmware.h"
 
+#include "protocol/command_text.h"
+
 #include <algorithm>
 
 namespace kestra::simulator {
@@ -86,7 +88,7 @@ void Firmware::handleCommands() {
 }
 
 void Firmware::handle(const std::string& command) {
-    const auto rule = std::ranges::find(m_rules, keywordOf(command), &Rule::keyword);
+    const auto rule = std::ranges::find(m_rules, protocol::keywordOf(command), &Rule::keyword);
     if (rule == m_rules.end())
         return m_controller.execute(command);
 

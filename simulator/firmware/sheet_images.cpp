@@ -4,7 +4,6 @@
 #include "simulator/firmware/framing.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace kestra::simulator {
@@ -151,12 +150,9 @@ private:
         for (size_t index = 0; index < COUNTER_COUNT; ++index)
             properties.counter[index] = counter(index);
 
-        char stamp[80];
-        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", m_time.year, m_time.month, m_time.day);
-        copyText(properties.date, stamp);
-        std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%03d", m_time.hour, m_time.minute, m_time.second,
-                      m_time.millisecond());
-        copyText(properties.time, stamp);
+        copyText(properties.date, platform::formatText("%04d%02d%02d", m_time.year, m_time.month, m_time.day));
+        copyText(properties.time, platform::formatText("%02d%02d%02d%03d", m_time.hour, m_time.minute, m_time.second,
+                                                       m_time.millisecond()));
 
         properties.scanResolution = scanResolution();
         properties.inputHopper = m_equipment.rightFeeder;

@@ -2,6 +2,8 @@
 
 #include "simulator/firmware/firmware.h"
 
+#include "protocol/command_text.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,7 +13,7 @@ namespace {
 constexpr std::chrono::minutes PATIENCE{1};
 
 auto hasKeyword(std::string_view keyword) {
-    return [keyword](const std::string& command) { return keyword.empty() || keywordOf(command) == keyword; };
+    return [keyword](const std::string& command) { return keyword.empty() || protocol::keywordOf(command) == keyword; };
 }
 
 } // namespace
