@@ -95,13 +95,13 @@ Answer Channel::awaitAnswer(std::unique_lock<std::mutex>& lock, Request& request
     return std::move(*request.answer);
 }
 
-void Channel::complete(std::string_view keyword, Answer answer) {
+bool Channel::complete(std::string_view keyword, Answer answer) {
     const std::lock_guard lock(m_mutex);
     const bool waiting = m_turn && !m_turn->answer;
     if (!waiting || m_turn->keyword != keyword) {
         if (const auto late = m_givenUp.find(keyword); late != m_givenUp.end()) {
             m_givenUp.erase(late);
-            return;
+            return true;
         }
         answer.payload.reset();
     }
@@ -109,6 +109,7 @@ void Channel::complete(std::string_view keyword, Answer answer) {
         m_turn->answer = std::move(answer);
         m_changed.notify_all();
     }
+    return false;
 }
 
 void Channel::reportLinkFailure() {

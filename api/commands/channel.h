@@ -51,8 +51,9 @@ public:
     // Sends and waits. The payload is there only if the answer was this command's own.
     Answer request(std::string_view command, Limit limit = Limit::Answer);
 
-    // Hands the answer to the command `keyword` to whoever is waiting, if anybody is.
-    void complete(std::string_view keyword, Answer answer);
+    // Hands the answer to the command `keyword` to whoever is waiting, if anybody is. Tells whether it was dropped as
+    // the late answer to a command that has given up.
+    bool complete(std::string_view keyword, Answer answer);
 
     // The transport cannot receive, so the answer that is awaited now may never come.
     void reportLinkFailure();

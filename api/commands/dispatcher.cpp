@@ -63,11 +63,23 @@ void Dispatcher::handle(std::string_view text) {
             answer = Answer{ERR_ANSWER};
     }
 
+    if (answer)
+        finishCommand(reply.command, std::move(*answer));
+}
+
+void Dispatcher::finishCommand(std::string_view command, Answer answer) {
     // The edit ends before it is reported, because the application may begin the next one at once.
-    if (answer && reply.command == "editconfig" && m_to.channel.endEdit())
-        reportEdit(*answer);
-    else if (answer)
-        m_to.channel.complete(reply.command, std::move(*answer));
+    if (command == "editconfig" && m_to.channel.endEdit())
+        return reportEdit(answer);
+
+    // These may have been sent as raw commands, behind the back of the profile exchange.
+    const bool done = answer.code == ERR_NOERROR;
+    if (done && (command == "config" || command == "selectconfig" || command == "editconfig"))
+        m_to.profiles.doubt();
+
+    const bool late = m_to.channel.complete(command, std::move(answer));
+    if (late && done && (command == "brake" || command == "continue"))
+        m_to.flow.obeyedLate(command == "brake");
 }
 
 // Gives the answer to a command, if the reply is one.

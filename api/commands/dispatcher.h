@@ -49,6 +49,7 @@ public:
 
 private:
     std::optional<Answer> act(const Reply& reply);
+    void finishCommand(std::string_view command, Answer answer);
     void onState(const Reply& reply);
     void onFeederSide(uint32_t side);
     void onError(const Reply& reply);

@@ -22,9 +22,11 @@ uint32_t FlowControl::ScanContinue() {
 }
 
 void FlowControl::run(const std::stop_token& stop) {
-    for (std::optional<uint32_t> images = 0; (images = m_fifo.awaitSizeOtherThan(*images, stop));) {
+    uint32_t images = 0;
+    while (const auto size = m_fifo.watchSize(images, stop)) {
+        images = *size;
         if (!m_status.isOffline())
-            follow(*images);
+            follow(images);
     }
 }
 
@@ -37,8 +39,7 @@ void FlowControl::follow(uint32_t images) {
 
     // Given up even if "continue" fails: an empty FIFO never changes again, and ScanContinue must be able to help.
     m_flowHold = false;
-    if (!m_fifo.isHeld())
-        setBraked(false);
+    setBraked(m_fifo.isHeld());
 }
 
 uint32_t FlowControl::setBraked(bool braked) {
@@ -53,6 +54,11 @@ uint32_t FlowControl::setBraked(bool braked) {
 void FlowControl::brakeRefused() {
     m_braked = false;
     m_fifo.setHeld(false);
+}
+
+void FlowControl::obeyedLate(bool braked) {
+    m_braked = braked;
+    m_fifo.wakeWatcher();
 }
 
 void FlowControl::reset() {

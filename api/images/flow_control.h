@@ -34,6 +34,10 @@ public:
     // For the dispatcher, before it completes the command.
     void brakeRefused();
 
+    // For the dispatcher: the scanner has carried out a command that had timed out and so counted as failed. The
+    // flow-control thread takes it back unless it is wanted by now.
+    void obeyedLate(bool braked);
+
     // Clears all holds without telling the scanner. The channel must be closed, or this may wait for a command.
     void reset();
 

@@ -74,10 +74,17 @@ bool ImageFifo::isHeld() const {
     return m_held;
 }
 
-std::optional<uint32_t> ImageFifo::awaitSizeOtherThan(uint32_t size, const std::stop_token& stop) {
+std::optional<uint32_t> ImageFifo::watchSize(uint32_t known, const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, stop, [&] { return m_size != size; });
+    m_changed.wait(lock, stop, [&] { return m_size != known || m_wakeWatcher; });
+    m_wakeWatcher = false;
     return stop.stop_requested() ? std::nullopt : std::optional(m_size.load());
+}
+
+void ImageFifo::wakeWatcher() {
+    const std::lock_guard lock(m_mutex);
+    m_wakeWatcher = true;
+    m_changed.notify_all();
 }
 
 void ImageFifo::publish() {

@@ -51,7 +51,10 @@ public:
     bool isHeld() const;
 
     uint32_t size() const { return m_size; }
-    std::optional<uint32_t> awaitSizeOtherThan(uint32_t size, const std::stop_token& stop);
+
+    // For the one thread that watches. Gives the size once it is not `known` any longer, or after wakeWatcher.
+    std::optional<uint32_t> watchSize(uint32_t known, const std::stop_token& stop);
+    void wakeWatcher();
 
 private:
     void publish();
@@ -64,6 +67,7 @@ private:
     std::atomic<uint32_t> m_size = 0;
     bool m_open = false;
     bool m_held = false;
+    bool m_wakeWatcher = false;
 };
 
 } // namespace kestra::api

@@ -66,6 +66,7 @@ TEST_F(Profiles, AreSentAgainOnceTheScannerMayHoldAnother) {
     const ProfileData profile = named("P");
     const std::function<void()> events[] = {
         [&] { api->SelectScannerSetup("Photos"); },
+        [&] { api->SendCommandSync(R"(selectconfig "Photos")", true); },
         [&] { connect(); },
         [&] { api->ask(api->ScannerOpenUI); },
         [&] { api->OpenUIAsync(false, nullptr, nullptr, nullptr); },

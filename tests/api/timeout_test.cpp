@@ -80,6 +80,26 @@ TEST_F(Timeouts, ALateAnswerDoesNotEndTheNextCommand) {
     EXPECT_EQ(started.get(), ERR_SCANNER_NOTREADY);
 }
 
+TEST_F(Timeouts, ABrakeOrContinueThatTakesEffectLateIsTakenBack) {
+    const auto obeyLate = [&](const char* command, uint32_t (api::FlowControl::*call)()) {
+        firmware.clearCommands();
+        firmware.withhold(command);
+        shortenRounds();
+        EXPECT_EQ((library.flow.*call)(), ERR_TIMEOUT);
+        timing.round = PATIENCE;
+        EXPECT_TRUE(firmware.waitForCommand(command));
+        firmware.releaseWithheld();
+    };
+    obeyLate("brake", &api::FlowControl::ScanBreak);
+    ASSERT_TRUE(firmware.waitForCommand("continue"));
+    EXPECT_FALSE(firmware.status().braked);
+
+    ASSERT_EQ(library.flow.ScanBreak(), ERR_NOERROR);
+    obeyLate("continue", &api::FlowControl::ScanContinue);
+    ASSERT_TRUE(firmware.waitForCommand("brake"));
+    EXPECT_TRUE(firmware.status().braked);
+}
+
 TEST_F(Timeouts, AProfileThatMayHaveArrivedIsNotTakenForUnsent) {
     const std::string first = library.profiles.GetScannerSetup().payload.value();
     ProfileData second = firmware.profile();
