@@ -32,6 +32,13 @@ void Callbacks::swap() {
     m_log(1, "SwapCB: to %s\n", toUi ? "UI." : "Application");
 }
 
+void Callbacks::forgetUi() {
+    const std::lock_guard lock(m_mutex);
+    m_ui = {};
+    m_active = m_application;
+    m_swappedToUI = false;
+}
+
 bool Callbacks::isUiControlActive() const {
     const std::lock_guard lock(m_mutex);
     return m_active.control == m_ui.control;

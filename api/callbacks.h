@@ -24,6 +24,9 @@ public:
     void setUiImage(ImageCallback_t callback);
     void swap();
 
+    // The settings library has left the process. Its successor starts from the application's pair, as it did.
+    void forgetUi();
+
     bool isUiControlActive() const;
     ImageCallback_t activeImage() const { return active().image; }
 

@@ -2,6 +2,15 @@
 
 namespace kestra::api {
 
+Companions::~Companions() {
+    m_transport = {};
+    if (!m_ui)
+        return;
+    m_ui = {};
+    if (!platform::Module::loaded(UI_LIBRARY_NAME))
+        m_callbacks.forgetUi();
+}
+
 uint32_t Companions::load(const Settings& settings) {
     m_transport = platform::Module::load(settings.transportLibrary);
     if (!m_transport)

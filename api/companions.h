@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/callbacks.h"
 #include "api/settings.h"
 #include "platform/module.h"
 #include "protocol/transport_exports.h"
@@ -12,6 +13,11 @@ public:
     using OpenUiFunction = uint32_t(void* a, void* aAgain, void* b, void* c);
     using CloseUiFunction = uint32_t(bool local, void* a, void* b, void* c);
 
+    explicit Companions(Callbacks& callbacks) : m_callbacks(callbacks) {}
+
+    // The settings library's callbacks go with it, unless somebody else keeps it loaded.
+    ~Companions();
+
     // Loads and binds both, and gives the result for ScannerConnect. The settings library need not be there.
     uint32_t load(const Settings& settings);
 
@@ -22,6 +28,7 @@ public:
     CloseUiFunction* CloseUI = nullptr;
 
 private:
+    Callbacks& m_callbacks;
     platform::Module m_ui;
     platform::Module m_transport;
 };

@@ -1,10 +1,14 @@
 // The exports of KesApi.dll. include/kestra/api.h has their contracts.
+#include "api/guard.h"
 #include "api/library.h"
 #include "platform/files.h"
 #include "platform/library.h"
+#include "profile/assertion.h"
 #include "profile/trace.h"
 
 #include <array>
+#include <cerrno>
+#include <cfenv>
 #include <cstdio>
 
 using namespace kestra;
@@ -15,17 +19,10 @@ namespace {
 
 constinit platform::Resident<Library> library;
 
-// No exception leaves the library; only a lack of memory can cause one. Nothing enters it once it is being unloaded, or
-// the process exits and its threads are gone.
+// No exception leaves the library. Nothing enters it once it is being unloaded, or the process exits and its threads
+// are gone.
 uint32_t guarded(auto&& body) noexcept {
-    if (!platform::isAttached())
-        return ERR_NOT_CONNECTED;
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        library->log(1, "Unexpected failure: %s\n", error.what());
-        return ERR_SEQUENCE_ERROR;
-    }
+    return platform::isAttached() ? api::guarded(library->log, body) : uint32_t{ERR_NOT_CONNECTED};
 }
 
 // For an export that cannot fail.
@@ -119,9 +116,19 @@ int32_t DataInCBCmd(void* info, void* data, uint32_t count, uint32_t type, int32
     return static_cast<int32_t>(always([&] { library->DataInCBCmd(payload, type, error); }));
 }
 
+// The library starts without the numeric errors of whoever loads it, or not at all.
+void clearNumericErrors() {
+    errno = 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    assertThat(errno == 0, "errno == 0");
+    assertThat(std::fetestexcept(FE_DIVBYZERO | FE_UNDERFLOW | FE_OVERFLOW | FE_INVALID) == 0,
+               "fetestexcept(FE_DIVBYZERO | FE_UNDERFLOW | FE_OVERFLOW | FE_INVALID) == 0");
+}
+
 } // namespace
 
 void platform::onLibraryLoad() {
+    clearNumericErrors();
     setTraceSink([](std::string_view line) { std::printf("%.*s\n", static_cast<int>(line.size()), line.data()); });
     setOwnSchemaVersion(CURRENT_SCHEMA_VERSION);
     library.create(Settings::read(ownModulePath().parent_path()), Library::EntryPoints{DataInCBImg, DataInCBCmd});

@@ -1,5 +1,6 @@
 #include "api/library.h"
 
+#include "api/guard.h"
 #include "platform/clock.h"
 #include "profile/codec.h"
 #include "protocol/data_object.h"
@@ -61,11 +62,13 @@ uint32_t Library::ScannerConnect(std::string_view client, int32_t highestSchema,
     const std::lock_guard lock(m_connectionMutex);
     StopAll();
 
-    uint32_t result = startWorkers();
-    if (result == ERR_NOERROR)
-        result = openTransport();
-    if (result == ERR_NOERROR)
-        result = introduce(client, highestSchema, lowestSchema);
+    const uint32_t result = guarded(log, [&] {
+        if (const uint32_t failure = startWorkers())
+            return failure;
+        if (const uint32_t failure = openTransport())
+            return failure;
+        return introduce(client, highestSchema, lowestSchema);
+    });
     if (result != ERR_NOERROR) {
         StopAll(); // ScannerDisconnect would refuse to, because the scanner is offline
         return result;
@@ -82,9 +85,7 @@ uint32_t Library::ScannerDisconnect() {
         return ERR_SEQUENCE_ERROR;
     const std::lock_guard lock(m_connectionMutex);
 
-    const uint32_t result = channel.request("disconnect", Channel::Limit::TurnAndAnswer).code;
-    if (result == ERR_NOERROR)
-        channel.send("disconnected");
+    const uint32_t result = guarded(log, [&] { return takeLeave(); });
     const uint32_t stopped = StopAll();
     return result != ERR_NOERROR ? result : stopped;
 }
@@ -100,13 +101,12 @@ bool Library::refuseInsideCallback(const char* function) const {
 uint32_t Library::startWorkers() try {
     const auto start = [&](auto& part, auto body) {
         m_workers.emplace_back([this, &part, body](const std::stop_token& stop) {
-            // Only a lack of memory can throw. The work goes on with whatever comes next.
+            // After a failure the work goes on with whatever comes next.
             while (!stop.stop_requested()) {
-                try {
+                guarded(log, [&] {
                     (part.*body)(stop);
-                } catch (const std::exception& error) {
-                    log(1, "Unexpected failure: %s\n", error.what());
-                }
+                    return ERR_NOERROR;
+                });
             }
         });
     };
@@ -122,7 +122,7 @@ uint32_t Library::startWorkers() try {
 }
 
 uint32_t Library::openTransport() {
-    const auto transport = std::make_shared<Companions>();
+    const auto transport = std::make_shared<Companions>(callbacks);
     if (const uint32_t failure = transport->load(settings))
         return failure;
     {
@@ -147,6 +147,13 @@ uint32_t Library::introduce(std::string_view client, int32_t highestSchema, int3
     profileStore.clientSchema = highestSchema;
     return channel.request("connect " + quote(client) + " " + toString(highestSchema) + " " + toString(lowestSchema))
         .code;
+}
+
+uint32_t Library::takeLeave() {
+    const uint32_t result = channel.request("disconnect", Channel::Limit::TurnAndAnswer).code;
+    if (result == ERR_NOERROR)
+        channel.send("disconnected");
+    return result;
 }
 
 // The scanner knows no time zones: it is given the wall clock's reading as if that were UTC.

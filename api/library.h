@@ -78,6 +78,7 @@ private:
     uint32_t startWorkers();
     uint32_t openTransport();
     uint32_t introduce(std::string_view client, int32_t highestSchema, int32_t lowestSchema);
+    uint32_t takeLeave();
     uint32_t SetScannerTime();
     uint32_t StopAll();
 

@@ -21,7 +21,7 @@ Settings Settings::read(const std::filesystem::path& libraryFolder) {
     const platform::IniFile config(platform::toPath(CONFIG_FILE));
     return {
         .transportLibrary = libraryFolder / "KesUsb.dll",
-        .uiLibrary = libraryFolder / "KesUI.dll",
+        .uiLibrary = libraryFolder / UI_LIBRARY_NAME,
         .profileFolder = platform::toPath(PROFILE_FOLDER),
         .imageStorage = usablePath(config, "Logging", "ImageStorage"),
         .overrideProfile = usablePath(config, "Compatibility", "OverrideRemoteProfile"),

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace kestra::api {
+
+constexpr std::string_view UI_LIBRARY_NAME = "KesUI.dll";
 
 // Where the library finds its companions and its files. Read once, when it is loaded.
 struct Settings {

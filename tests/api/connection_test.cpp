@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "tests/api/api_test.h"
+#include "tests/support/settings_library.h"
 
 #include <future>
 
@@ -154,6 +155,31 @@ TEST_F(Connection, LeavesNothingOfItselfToTheNext) {
     expectScanWorks();
     EXPECT_EQ(api->ScanBreak(), ERR_NOERROR);
     EXPECT_EQ(firmware.commands("brake").size(), 1U);
+}
+
+TEST_F(Connection, TakesTheSettingsLibrarysCallbacksAwayOnlyWithThatLibrary) {
+    const auto folder = sandbox.install({"KesApi.dll", "KesUsb.dll"});
+    std::optional<SettingsLibrary> ui(std::in_place, folder);
+    load(folder);
+    connect();
+    static Recorder<platform::SharedBuffer> toUi;
+    api->SetCB_UIControlCB([](ScannerControl_t* message) { toUi.add(platform::SharedBuffer::adopt(message)); });
+    api->SwapCB();
+
+    ASSERT_EQ(api->connect(), ERR_NOERROR);
+    EXPECT_EQ(toUi.take().as<ScannerControl_t>()->value, KES_STATE_OFFLINE);
+    toUi.take();
+    EXPECT_THAT(api->messages.all(), IsEmpty());
+
+    ui.reset(); // the API alone keeps it loaded now
+    ASSERT_EQ(api->connect(), ERR_NOERROR);
+    EXPECT_THAT(takeMessages(), testing::Contains(Message{CTYPE_STATUS, KES_STATE_NOT_READY, "Not Ready for Scan"}));
+    api->SwapCB();
+    EXPECT_EQ(api->logged("SwapCB: to UI.\n"), 2U);
+
+    api->unload();
+    EXPECT_FALSE(Module::loaded("KesUI.dll"));
+    toUi.clear();
 }
 
 TEST_F(Connection, EndsACommandThatWaitsWithoutALimit) {
