@@ -5,15 +5,18 @@
  * comment says otherwise, a function returns ERR_NOERROR or another result code of this header, and
  * ERR_NOT_CONNECTED while no scanner is connected. Texts are in the process's code page.
  *
- * Ownership. Every buffer that crosses the library's boundary comes from VirtualAlloc and belongs to its receiver,
- * who releases it with VirtualFree(buffer, 0, MEM_RELEASE). That holds for the texts returned through a char**, for
- * the arguments of the image and control callbacks, and for the text given to SetScannerSetup.
+ * Ownership. The texts returned through a char**, the arguments of the image and control callbacks, and the text
+ * given to SetScannerSetup come from VirtualAlloc and belong to their receiver, who releases them with
+ * VirtualFree(buffer, 0, MEM_RELEASE). Every other argument stays the caller's.
  *
  * Threads. Any thread may call. A function marked "waits" sends a command and blocks until the scanner has answered,
- * for 10 s at most unless noted; such calls take turns. The image callback may call one. The control callback must
- * not, because it may be running on the very thread that reads the answers, and neither may connect or disconnect:
- * where such a call could not succeed, it does nothing and returns ERR_SEQUENCE_ERROR. The log callback must not call
- * the library at all.
+ * for 10 s at most unless noted. Such calls take turns, and are held back for up to 10 s by a pending edit. The image
+ * callback may call one. The control callback must not, because it may be running on the very thread that reads the
+ * answers; the command is then not sent, and the result is ERR_SEQUENCE_ERROR. So it is when either callback tries to
+ * connect or disconnect. The log callback must not call the library at all.
+ *
+ * Unloading the library ends a connection without a word to the scanner or the callbacks. While the process exits,
+ * every function returns at once and does nothing.
  */
 #ifndef KESTRA_API_H
 #define KESTRA_API_H
@@ -66,7 +69,7 @@ enum {
     ERR_VERSION_MISMATCH = 240, /* the profile, or the schemas of client, API and scanner, do not fit */
     ERR_NOT_ALLOWED = 250,      /* ScannerConnect was given no schema, so profiles cannot be exchanged */
     ERR_ARGUMENT = 251,         /* an argument is null or out of range, or names an unfit file */
-    ERR_ICC_CONVERSION = 260,   /* only logged: an image is delivered without its colour conversion */
+    ERR_ICC_CONVERSION = 260,   /* never returned: the failure is logged, and the image delivered as it came */
 
     /* The scanner's refusals. */
     ERR_SCANNER_NOTCONNECTED = 500,
@@ -101,7 +104,7 @@ enum {
     CTYPE_SETUP = 15,            /* never sent */
     CTYPE_STATUS = 20,           /* value: the new KES_STATE_; text: its name; changes come in order */
     CTYPE_CONFIG_DONE = 25,      /* text: the edited profile or its name, empty without a change; value: its length */
-    CTYPE_CONFIG_ERROR = 26,     /* value: why the edit was refused */
+    CTYPE_CONFIG_ERROR = 26,     /* value: the refusal, or ERR_ANSWER for an unreadable or overlong result */
     CTYPE_FEEDER = 30,           /* value: 0 when the feeder is empty */
     CTYPE_FEEDER_NEXT = 31,      /* value: 0 when the next feeder is empty */
     CTYPE_FEEDER_SIDE = 32,      /* value: 0 left, otherwise right */
@@ -202,7 +205,7 @@ typedef void (*LogCallback_t)(const char* text);
 typedef void (*ControlCallback_t)(ScannerControl_t* message);
 
 /*
- * Gets the images one at a time, in the order of scanning, on a thread that does nothing else: it may block. `image`
+ * Gets the images one at a time, in the order of scanning, on a thread of their own: it may block. `image`
  * is a whole BMP, TIFF or JPEG file, or null when the scanner sent the properties alone.
  */
 typedef void (*ImageCallback_t)(ImageInfo_t* info, unsigned char* image);
@@ -229,7 +232,10 @@ uint32_t GetApiVersion(char** text);
 /* The profile schemas of this release. */
 enum { KES_SCHEMA_CURRENT = 158, KES_SCHEMA_OLDEST = 69 };
 
-/* Ends any earlier connection and opens the scanner for a client that reads profiles of these schemas. Waits. */
+/*
+ * Ends any earlier connection, opens the scanner for a client that reads profiles of these schemas, and sets its clock.
+ * Waits. A failure leaves no connection, unless only the clock could not be set; GetScannerState tells which.
+ */
 uint32_t ScannerConnect(const char* client, int32_t highestSchema, int32_t lowestSchema);
 
 /*
@@ -272,6 +278,10 @@ uint32_t GetCurrentUser(char** text);
 
 /* ---- Profiles. All of these wait; the caller releases a returned text. ---- */
 
+/*
+ * The library converts colours as the profile asks that it has last sent or read, so call this after connecting and
+ * after selecting one of the scanner's profiles.
+ */
 uint32_t GetScannerSetup(char** profile);
 uint32_t GetScannerSetupDefault(char** profile);
 
@@ -287,7 +297,7 @@ uint32_t GetScannerSetupList(void);
 /* The scanner's own profiles, as the text (("first","second")). */
 uint32_t GetScannerSetupListSync(char** list);
 
-/* The name of the profile in effect. It waits only while the name is unknown, and does not follow a selection. */
+/* The name of the profile in effect. It waits only while unknown, and misses a selection among the scanner's. */
 uint32_t GetScannerSetupRemoteName(char** name);
 
 uint32_t SelectScannerSetup(const char* name);     /* a local profile, or else one of the scanner's */
@@ -295,7 +305,10 @@ uint32_t SelectScannerOnlySetup(const char* name); /* one of the scanner's */
 
 /* ---- Editing the profile ---- */
 
-/* Lets the operator edit at the scanner and waits without a time limit. The caller releases the text. */
+/*
+ * Lets the operator edit at the scanner and waits without a time limit. The caller releases the text. Without a
+ * connection the result is ERR_NOT_ALLOWED.
+ */
 uint32_t ScannerOpenUI(char** profile);
 
 /*
@@ -310,7 +323,10 @@ uint32_t CloseUI(bool local, void* a, void* b, void* c);
 /* Hands the edited profile, or null for no change, to the application. The text stays the caller's. */
 void ProfileUI(const char* profile);
 
-/* A second pair of callbacks, and the switch between the application's pair and this one. */
+/*
+ * A second pair of callbacks, and the switch between the application's pair and this one, at any time. When KesUI.dll
+ * is unloaded at the end of a connection, the second pair is forgotten and the application's becomes active.
+ */
 uint32_t SetCB_UIControlCB(ControlCallback_t callback);
 uint32_t SetCB_UIImageCB(ImageCallback_t callback);
 uint32_t SwapCB(void);
