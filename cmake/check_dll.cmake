@@ -3,7 +3,7 @@ execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE headers COMMAND_ERR
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 list(TRANSFORM imports TOLOWER)
-list(FILTER imports EXCLUDE REGEX ": (kernel32|msvcrt|shell32|user32|version|winmm|libusb-1\\.0)\\.dll$")
+list(FILTER imports EXCLUDE REGEX ": (kernel32|msvcrt|ntdll|shell32|user32|version|winmm|libusb-1\\.0)\\.dll$")
 if(imports)
     message(FATAL_ERROR "${DLL} needs more than Windows and libusb: ${imports}")
 endif()

@@ -33,7 +33,7 @@ public:
     enum class Limit {
         None,         // until the answer comes; once the link has failed, until the round ends
         Answer,       // one round for the answer
-        TurnAndAnswer // and one for the turn, which a command without a limit may keep; none after a failed send
+        TurnAndAnswer // for taking leave: one round for the turn too, and none for the answer to a refused frame
     };
 
     Channel(const CallbackLog& log, const Timing& timing) : m_log(log), m_timing(timing) {}

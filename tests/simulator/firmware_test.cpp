@@ -1,5 +1,6 @@
 #include "simulator/firmware/firmware.h"
 
+#include "protocol/command_text.h"
 #include "tests/support/recorder.h"
 
 #include <gmock/gmock.h>
@@ -62,7 +63,7 @@ protected:
 
     Texts ask(std::string_view command) {
         tell(command);
-        return hearUntil(std::string(keywordOf(command)) + "_");
+        return hearUntil(std::string(protocol::keywordOf(command)) + "_");
     }
 
     Texts scan(std::string_view end = "state ready") {
