@@ -127,6 +127,11 @@ int Driver::ConnectScanner() {
             return statusOf(code);
     }
 
+    // What ended the last connection is no fault of this one. It stays only behind sheets that still wait, which must
+    // not pass for a whole batch.
+    if (const auto flow = m_flow.lock(); !flow->hasSheets())
+        flow->lastError = ERR_NOERROR;
+
     // A state that the callback reports meanwhile is the newer one.
     uint32_t known = m_context.state.scannerState;
     const std::optional<uint32_t> state = m_link.GetScannerState();

@@ -85,12 +85,20 @@ int PageSource::NextScan() {
         return state;
 
     Deadline deadline;
+    uint32_t flushes = m_flushCount;
     while (true) {
+        if (m_flow.lock()->docCount() == 0)
+            platform::dispatchWindowMessage();
+
+        // From a window or its yield procedure, the host may have taken a sheet itself or have given the scan up.
+        if (m_pageDoc)
+            return 0;
+        if (m_flushCount != flushes)
+            return -ISIS_NO_PAGE;
+
         const int previous = std::exchange(state, stateForHost(*m_flow.lock()));
         if (state == SCAN_DOC_READY)
             return takeSheet();
-
-        platform::dispatchWindowMessage();
         if (state < 0) {
             m_context.log("NextScan Error  %d", state);
             m_control.RequestScanStop();
@@ -103,6 +111,7 @@ int PageSource::NextScan() {
                 return -ISIS_NO_PAGE;
             }
             m_context.log("NextScan Done Start ");
+            flushes = m_flushCount;
         }
         if (const int status = state == SCAN_BUSY ? waitWhileBusy(deadline) : startScan())
             return status;
@@ -195,6 +204,7 @@ int PageSource::waitWhileBusy(Deadline& deadline) {
 }
 
 void PageSource::FlushDocs() {
+    ++m_flushCount;
     m_control.RequestScanStop();
     FreeImage();
     dropSheet();

@@ -59,6 +59,7 @@ private:
     Monitor<Parameters>& m_parameters;
     std::unique_ptr<DocRecord> m_pageDoc;
     size_t m_pageSlot = 0;
+    uint32_t m_flushCount = 0;
 };
 
 } // namespace kestra::isis

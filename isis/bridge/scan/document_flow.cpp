@@ -17,6 +17,7 @@ void DocumentFlow::KesICB(ScannedImage image) noexcept try {
     logImage(m_context.log, image, arrival);
     if (image.stream() >= STREAM_COUNT) {
         m_context.log("[KesICB] Error invalid stream %zu, image dropped", image.stream());
+        lock()->noteLostImage();
         return;
     }
 

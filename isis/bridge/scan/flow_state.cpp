@@ -56,10 +56,12 @@ void FlowState::takeScannerState(uint32_t state) {
         }
         break;
     case KES_STATE_NOT_READY:
-        if (m_scanErrorType)
+        if (m_scanErrorType) {
             status = -static_cast<int>(m_scanErrorType);
-        else
+            stopRequested |= scanStarted; // the stop reads the counters back, or the next scan would repeat them
+        } else {
             status = status == SCAN_BUSY || status == SCAN_ENDED ? SCAN_ENDED : SCAN_IDLE;
+        }
         break;
     case KES_STATE_SCANNING:
         sawScanning = true;
@@ -78,12 +80,14 @@ int FlowState::DocState() const {
             return statusOf(error);
     }
     const int status = m_state.scanStatus;
+    if (status == SCAN_ENDED && m_imageLost)
+        return statusOf(DRV_ERROR_BUFFEROVERRUN);
     return status >= 0 ? status : statusOf(static_cast<uint32_t>(-status));
 }
 
 void FlowState::ResetScanResult() {
     lastError = imageCallbackError = m_docTaskError = m_scanErrorType = 0;
-    transferAbort = false;
+    transferAbort = m_imageLost = false;
     m_state.scanStatus = SCAN_IDLE;
 }
 
@@ -119,6 +123,11 @@ Arrival FlowState::noteArrival(const ImageProperties_t& header) {
     // Sheets are counted here, because the scanner's "ready" may well overtake DocTsk.
     --m_sheetsOutstanding;
     return Arrival::NewSheet;
+}
+
+void FlowState::noteLostImage() {
+    m_imageLost = true;
+    SignalScanStop();
 }
 
 void FlowState::assembleImage() try {

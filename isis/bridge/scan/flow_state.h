@@ -32,7 +32,7 @@ struct ScanPlan {
 // Lock order: Parameters or the hold, then the command guard, then this, then the log.
 class FlowState {
 public:
-    // The most that either queue holds.
+    // The most that either queue holds, except that the ImageQueue takes everything while it is being drained.
     static constexpr size_t QUEUE_SIZE = 40;
 
     enum class Dialog { Closed, Waiting, Answered, Failed };
@@ -70,6 +70,9 @@ public:
 
     // Counts an image as it comes from the API, whatever then becomes of it.
     Arrival noteArrival(const ImageProperties_t& header);
+
+    // Stops the scan. The host gets the sheets that are under way, and then a failure instead of "no more pages".
+    void noteLostImage();
 
     void queueImage(ScannedImage image) { m_imageQueue.push_back(std::move(image)); }
     bool isImageQueueFull() const { return m_imageQueue.size() >= QUEUE_SIZE; }
@@ -120,6 +123,7 @@ private:
     std::optional<uint64_t> m_lastSeqId;
     uint32_t m_lastSide = 0;
     int64_t m_sheetsOutstanding = 0;
+    bool m_imageLost = false;
     uint32_t m_docTaskError = 0;
     uint32_t m_scanErrorType = 0;
     std::chrono::steady_clock::time_point m_scanEndDeadline;

@@ -70,24 +70,6 @@ TEST_F(Batch, BatchAfterBatchEndsWithItsLastSheet) {
     }
 }
 
-TEST_F(Batch, TheLastSheetIsPromisedAlthoughTheFeederIsEmptyAndTheScanOver) {
-    test::enableDriverLog();
-    open();
-    host.setAll({{TAG_SCANAHEAD, 1}, {TAG_SCANTYPE, SCANTYPE_DUPLEX}});
-    loadPaper(1);
-
-    // Its back is lost on the way, so it stays under assembly beyond the end of the scan.
-    firmware.loadPaper(1, {.edit = [](ImageInfo_t& info, auto&) {
-                           if (info.imageproperties.side != KES_IP_SIDE_FRONT)
-                               info.imageproperties.stream = 6;
-                       }});
-
-    const IsisBatch batch = host.scanBatch();
-    EXPECT_THAT(sheetsOf(batch), ElementsAre(1, 1, 2));
-    EXPECT_EQ(batch.ending, -ISIS_NO_PAGE);
-    EXPECT_TRUE(logHas("[KesICB] Error invalid stream 6"));
-}
-
 TEST_F(Batch, ThePageLimitBecomesASheetLimit) {
     struct Case {
         int32_t scanAhead, maxPages;

@@ -76,6 +76,91 @@ TEST_F(Fault, TheHostMayCloseFromItsYieldProcedure) {
     EXPECT_FALSE(scanner.usb().status().open);
 }
 
+TEST_F(Fault, AScanThatTheHostClearsWhileItWaitsIsNotStartedAgain) {
+    open();
+    firmware.stepSheets(0);
+    loadPaper(5);
+    host.setYield([&] {
+        host.send(PIX_DRV_SCANAHEADCLEAR);
+        firmware.runFreely();
+        return int16_t{0};
+    });
+
+    EXPECT_EQ(host.call(PIX_DRV_SPAGE), -ISIS_NO_PAGE);
+    EXPECT_EQ(firmware.commands("start").size(), 1);
+}
+
+TEST_F(Fault, ASheetThatTheHostTakesWhileItWaitsIsNotPassedOver) {
+    open();
+    host.setAll({{TAG_SCANAHEAD, 1}});
+    firmware.stepSheets(0);
+    loadPaper(3);
+    bool asked = false;
+    host.setYield([&]() -> int16_t {
+        if (std::exchange(asked, true))
+            return 0;
+        firmware.runFreely();
+        return static_cast<int16_t>(host.call(PIX_DRV_SPAGE));
+    });
+
+    EXPECT_THAT(sheetsOf(host.scanBatch()), ElementsAre(1, 2, 3));
+}
+
+TEST_F(Fault, AnImageOfNoStreamStopsTheScanAndIsReportedAfterItsSheet) {
+    test::enableDriverLog();
+    open();
+    host.setAll({{TAG_SCANAHEAD, 1}, {TAG_SCANTYPE, SCANTYPE_DUPLEX}});
+    firmware.stepSheets(2);
+    loadPaper(1);
+
+    // Without its back, this sheet is still under assembly when the scan has ended.
+    firmware.loadPaper(1, {.edit = [](ImageInfo_t& info, auto&) {
+                           if (info.imageproperties.side != KES_IP_SIDE_FRONT)
+                               info.imageproperties.stream = 6;
+                       }});
+    firmware.loadPaper(1);
+
+    const IsisBatch batch = host.scanBatch();
+    EXPECT_THAT(sheetsOf(batch), ElementsAre(1, 1, 2));
+    EXPECT_EQ(batch.ending, -ISIS_BUFFER_OVERRUN);
+    EXPECT_TRUE(logHas("[KesICB] Error invalid stream 6"));
+
+    firmware.runFreely();
+    const IsisBatch rest = host.scanBatch();
+    EXPECT_THAT(sheetsOf(rest), ElementsAre(3, 3));
+    EXPECT_EQ(rest.ending, -ISIS_NO_PAGE);
+}
+
+TEST_F(Fault, AJamUnderHoldLosesNoPageAndRepeatsNoNumber) {
+    constexpr size_t SHEETS = 6;
+    ProfileData counting = firmware.profile();
+    counting.counter[0].incrBy = EnumEvent::EVERY_PAGE;
+    firmware.setDefaultProfile(counting);
+    test::setDriverSetting("MaxBuffers", "4");
+    test::enableDriverLog();
+    open();
+    host.setAll({{TAG_SCANAHEAD, 1}, {TAG_ENDORSER_INCSTART, 100}, {TAG_ENDORSER_INCSTEP, 1}});
+    firmware.stepSheets(SHEETS);
+    loadPaper(100);
+    ASSERT_EQ(host.readPage().outcome, 0);
+    awaitHold();
+    ASSERT_TRUE(firmware.waitUntil([](const auto& status) { return status.imagesSent == status.sheetsFed; }));
+    firmware.raiseFault(simulator::PAPER_JAM);
+    ASSERT_TRUE(test::eventually([] { return logHas("CTYPE_SCANERROR_PAPERJAM"); }));
+
+    // The host is slow enough to find the fault waiting for it.
+    const size_t fed = firmware.status().sheetsFed;
+    for (size_t sheet = 2; sheet <= fed; ++sheet)
+        ASSERT_EQ(host.readPage().sheet, sheet);
+    ASSERT_TRUE(test::eventually([&] { return host.ask<uint32_t>(PIX_DRV_STACK).outcome == -ISIS_PAPER_JAM; }));
+
+    firmware.clearError();
+    firmware.runFreely();
+    host.setAll({{TAG_CONTRAST, 1}}); // so that the profile is sent again, with its counters
+    ASSERT_EQ(host.readPage().outcome, 0);
+    EXPECT_EQ(host.get(TAG_LASTPAGE_IA1), 100 + fed);
+}
+
 TEST_F(Fault, AScanErrorComesAfterThePagesBeforeIt) {
     struct Case {
         simulator::Fault fault;
@@ -162,6 +247,20 @@ TEST_F(Fault, AfterAPulledCableTheNextStartConnectsAgain) {
     loadPaper(1);
     const int32_t sheet = nextSheet();
     EXPECT_EQ(host.readPage().sheet, sheet);
+}
+
+TEST_F(Fault, ACablePulledBetweenBatchesDoesNotFailTheNextConnection) {
+    test::enableDriverLog();
+    open();
+    scanner.usb().unplug();
+    ASSERT_TRUE(test::eventually([] { return logHas("CTYPE_ERROR"); }));
+
+    scanner.usb().plugIn();
+    ASSERT_EQ(host.call(PIX_DRV_SDRIVER), 0);
+    firmware.loadPaper(1);
+    test::Answer<uint32_t> stack;
+    ASSERT_TRUE(test::eventually([&] { return (stack = host.ask<uint32_t>(PIX_DRV_STACK)).value != STACK_EMPTY; }));
+    EXPECT_THAT(stack, FieldsAre(0, STACK_LOADED));
 }
 
 TEST_F(Fault, AStartThatIsRefusedGivesItsStatusAndTheNextOneWorks) {

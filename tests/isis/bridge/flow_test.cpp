@@ -57,7 +57,7 @@ TEST_F(Flow, TheScannersReportsDecideHowAScanStands) {
         {false, {SCANNING, READY, NOT_READY}, SCAN_ENDED, true},
         {false, {SCANNING, NOT_READY}, SCAN_ENDED},
         {false, {SCANNING, JAM}, SCAN_BUSY},
-        {false, {SCANNING, JAM, NOT_READY}, -ISIS_PAPER_JAM},
+        {false, {SCANNING, JAM, NOT_READY}, -ISIS_PAPER_JAM, true},
         {false, {SCANNING, OFFLINE}, -ISIS_NOT_RESPONDING},
         {false, {SCANNING, {CTYPE_ERROR, ERR_ENDPOINT_HALTED}}, -ISIS_PROTOCOL},
         {true, {NOT_READY, READY}, SCAN_BUSY},
@@ -80,7 +80,7 @@ TEST_F(Flow, TheScannersReportsDecideHowAScanStands) {
         }
         EXPECT_EQ(state.DocState(), c.state);
         EXPECT_EQ(state.stopRequested, c.stops);
-        EXPECT_EQ(state.hasJustEnded(), c.stops);
+        EXPECT_EQ(state.hasJustEnded(), c.stops && c.state == SCAN_ENDED);
     }
 }
 
