@@ -87,8 +87,8 @@ void DocumentFlow::assemble(const std::stop_token& stop) {
 
 bool DocumentFlow::updateHold() {
     const std::lock_guard holdLock(m_holdMutex);
-    bool hold = false;
-    if (const auto flow = lock(); (hold = flow->wantsHold()) == flow->breakHeld)
+    const bool hold = lock()->wantsHold();
+    if (hold == lock()->breakHeld)
         return true;
 
     // A hold that the API keeps would stop every later image, so a release is tried until it has worked. A hold does
