@@ -53,6 +53,7 @@ bool Firmware::waitForCommand(std::string_view keyword, size_t count) const {
 void Firmware::clearCommands() {
     const Lock lock = change();
     m_commands.clear();
+    m_commands.shrink_to_fit(); // a long run measures memory
 }
 
 std::vector<SentImage> Firmware::takeSentImages() {
