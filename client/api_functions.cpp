@@ -5,12 +5,11 @@
 namespace kestra {
 
 bool ApiFunctions::bind(const platform::Module& library, std::string_view name) {
-#define KESTRA_BIND(member)                                                                                            \
-    if (name == #member)                                                                                               \
-        return library.bind(member, #member);
+    bool bound = false;
+#define KESTRA_BIND(member) bound |= name == #member && library.bind(member, #member);
     KESTRA_API_EXPORTS(KESTRA_BIND)
 #undef KESTRA_BIND
-    return false;
+    return bound;
 }
 
 bool ApiFunctions::bindAll(const platform::Module& library) {
