@@ -5,8 +5,6 @@
 #include "TW_DS/twain/names.h"
 #include "platform/text.h"
 
-#include <utility>
-
 namespace kestra {
 
 ApplicationState::ApplicationState()
@@ -61,24 +59,32 @@ bool ApplicationState::originSpeaksTwain2(TW_UINT16 minor) const {
            m_origin->ProtocolMinor >= minor;
 }
 
+void ApplicationState::takeTurn(const TW_IDENTITY* origin) {
+    m_turn.lock();
+    m_turnHolder = std::this_thread::get_id();
+    m_origin = origin;
+}
+
+void ApplicationState::giveUpTurn() {
+    m_origin = nullptr;
+    m_turnHolder = std::thread::id();
+    m_turn.unlock();
+}
+
 ApplicationState::Turn::Turn(ApplicationState& state, const TW_IDENTITY* origin) : m_state(state) {
-    m_state.m_turn.lock();
-    m_state.m_origin = origin;
+    m_state.takeTurn(origin);
 }
 
 ApplicationState::Turn::~Turn() {
-    m_state.m_origin = nullptr;
-    m_state.m_turn.unlock();
+    m_state.giveUpTurn();
 }
 
-ApplicationState::Pause::Pause(ApplicationState& state)
-    : m_state(state), m_origin(std::exchange(state.m_origin, nullptr)) {
-    m_state.m_turn.unlock();
+ApplicationState::Pause::Pause(ApplicationState& state) : m_state(state), m_origin(state.m_origin) {
+    m_state.giveUpTurn();
 }
 
 ApplicationState::Pause::~Pause() {
-    m_state.m_turn.lock();
-    m_state.m_origin = m_origin;
+    m_state.takeTurn(m_origin);
 }
 
 } // namespace kestra

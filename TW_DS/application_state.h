@@ -3,7 +3,9 @@
 #include "TW_DS/stage.h"
 #include "TW_DS/twain/twain.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace kestra {
 
@@ -49,6 +51,8 @@ public:
         const TW_IDENTITY* m_origin;
     };
 
+    bool callerHasTurn() const { return m_turnHolder == std::this_thread::get_id(); }
+
     // Who sent the triplet that has the turn. A manager that only asks for our identity may pass rubbish here.
     const TW_IDENTITY* origin() const { return m_origin; }
 
@@ -56,7 +60,11 @@ public:
     bool originSpeaksTwain2(TW_UINT16 minor = 0) const;
 
 private:
+    void takeTurn(const TW_IDENTITY* origin);
+    void giveUpTurn();
+
     std::mutex m_turn;
+    std::atomic<std::thread::id> m_turnHolder;
     const TW_IDENTITY* m_origin = nullptr;
 
     mutable std::mutex m_mutex;

@@ -73,8 +73,12 @@ TW_UINT16 DataSource::dsEntry(const TW_IDENTITY* origin, TW_UINT32 group, TW_UIN
     // that another of its threads has sent.
     const bool isWindowEvent = message == MSG_PROCESSEVENT;
     const Severity severity = isWindowEvent ? Severity::Trace : Severity::Info;
+    const bool needsTurn = !isWindowEvent || type != DAT_EVENT;
+
+    // The settings library's windows run the application's window procedure, from which it may send another triplet.
+    const bool isNested = needsTurn && m_state.callerHasTurn();
     std::optional<ApplicationState::Turn> turn;
-    if (!isWindowEvent || type != DAT_EVENT)
+    if (needsTurn && !isNested)
         turn.emplace(m_state, origin);
 
     if (isLogged(severity))
@@ -83,7 +87,7 @@ TW_UINT16 DataSource::dsEntry(const TW_IDENTITY* origin, TW_UINT32 group, TW_UIN
     try {
         if (turn)
             m_profiles.catchUp();
-        result = dispatch(group, type, message, data);
+        result = isNested && type != DAT_STATUS ? failure(TWCC_SEQERROR) : dispatch(group, type, message, data);
     } catch (const std::bad_alloc&) {
         result = failure(TWCC_LOWMEMORY);
     } catch (const std::exception& error) {

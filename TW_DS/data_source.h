@@ -21,9 +21,11 @@ namespace kestra {
 //
 // Three kinds of thread meet in it. The application's send triplets, one at a time (ApplicationState). The API's bring
 // images and control messages; they send no command, run no code of the application's and never wait for a triplet,
-// except that an image waits for the slot (ImageSlot). The source's own carries the notifications (Notifier).
+// except that an image waits for the slot (ImageSlot). The source's own carry the notifications (Notifier) and wait for
+// a scan to stop (ScanStopper).
 //
-// Lock order: the turn, the API's control messages, the image slot or the settings editor, and then any one leaf.
+// Lock order: the turn, the API's control messages, the image slot or the settings editor, the device events, and then
+// any one leaf.
 class DataSource final : private CapabilityHost, private ScannerListener {
 public:
     // Loads the API from the folder and leaves the source in Stage::DsmOpen. Without the API, opening fails.

@@ -23,28 +23,32 @@ const void* addressOf(const ImageSlot::Content& content) {
     return content.image ? content.image->imagedata.data() : reinterpret_cast<const void*>(uintptr_t{content.marked});
 }
 
+void logReceived(ImageSlot::Error error) {
+    logError("Received error ", error.code, " for seqId ", error.seqId);
+}
+
 } // namespace
 
 void ImageSlot::setImage(const ImageProperties_t& properties, platform::SharedBuffer file) {
-    if (!admit(properties))
-        return;
-
     const uint64_t seqId = properties.seqId;
-    const bool deleted = isDeleted(properties, static_cast<bool>(file));
-    if (deleted)
-        m_with.events.postEvent(TWDE_IMAGEDELETED);
-    if (properties.doubleFeed == 1)
-        m_with.events.postEvent(TWDE_PAPERDOUBLEFEED);
-    if (properties.integrity > 0 && properties.integrity <= WORST_INTEGRITY)
-        m_with.events.postEvent(KESDE_INTEGRITYFAILED);
-
     try {
+        if (!admit(properties))
+            return;
+
+        const bool deleted = isDeleted(properties, static_cast<bool>(file));
+        if (deleted)
+            m_with.events.postEvent(TWDE_IMAGEDELETED);
+        if (properties.doubleFeed == 1)
+            m_with.events.postEvent(TWDE_PAPERDOUBLEFEED);
+        if (properties.integrity > 0 && properties.integrity <= WORST_INTEGRITY)
+            m_with.events.postEvent(KESDE_INTEGRITYFAILED);
+
         if (!deleted && file.size() > 0)
             store(seqId, std::make_shared<HeldImage>(properties, std::move(file), m_with.mechanism()), 0);
     } catch (const std::bad_alloc&) {
         logError("Set Image: Not enough memory available");
         store(seqId, nullptr, ERROR_NO_MEMORY);
-    } catch (const std::runtime_error& misfit) {
+    } catch (const std::exception& misfit) {
         logError("Set Image: ", misfit.what());
         store(seqId, nullptr, CTYPE_SCANERROR_UNKNOWN);
     }
@@ -108,8 +112,15 @@ void ImageSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t
 void ImageSlot::setError(Error error) {
     // Notices overtake images. If the application heard of a jam first, it would give up the sheets before it.
     const bool imagesAhead = !error.isHard() && m_with.scanner.ImagesAvailable() != 0;
+    // A cover that is opened between two scans concerns neither of them.
+    const bool whileIdle =
+        error.isHard() && error.isScannerError() && m_with.scanner.GetScannerState() != KES_STATE_SCANNING;
 
     const Lock lock(m_mutex);
+    if (whileIdle && m_with.state.stage() < Stage::DsEnabled) {
+        logReceived(error);
+        return;
+    }
     m_hadHardError |= error.isHard();
     if (!record(error) || m_with.state.stage() != Stage::DsEnabled)
         return;
@@ -162,8 +173,18 @@ ImageSlot::Metrics ImageSlot::metrics() const {
 void ImageSlot::beginJob() {
     const Lock lock(m_mutex);
     m_metrics = {};
-    if (m_content)
+    if (m_content) {
         announce();
+    } else if (m_error && !m_errorUnannounced) {
+        m_errorUnannounced = true;
+        if (!m_scanning)
+            announceErrorIfDue();
+    }
+}
+
+bool ImageSlot::hasError() const {
+    const Lock lock(m_mutex);
+    return m_error.has_value();
 }
 
 std::optional<ImageSlot::Error> ImageSlot::takeError() {
@@ -225,6 +246,7 @@ void ImageSlot::resetImagedata() {
     m_with.state.moveTo(Stage::XferReady);
     logInfo("Reset next image");
     released = release(false);
+    logInfo("unlocking mutex data");
 }
 
 bool ImageSlot::endTransfers() {
@@ -312,7 +334,7 @@ bool ImageSlot::record(Error error) {
         logError("Harderror exists, ignoring received error", error.code, " for seqId ", error.seqId);
         return false;
     }
-    logError("Received error ", error.code, " for seqId ", error.seqId);
+    logReceived(error);
     m_error = error;
     return true;
 }

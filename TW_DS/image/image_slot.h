@@ -25,7 +25,7 @@ constexpr uint32_t ERROR_NO_MEMORY = 2;
 //   any  ----cancelTransfers, abandonJob, clear----> free
 //
 // Whatever fills the slot in Stage::DsEnabled raises the stage and tells the application, under the slot's lock. The
-// locks that are taken inside it are all leaves: the stage's, the notifier's, the event queue's and the log's. It is
+// locks that are taken inside it are the event queue's and leaves, such as the stage's and the notifier's. It is
 // never held while the API is called or an image is converted.
 class ImageSlot {
 public:
@@ -44,6 +44,9 @@ public:
 
         // It belongs to no sheet, and hides all later errors until it has been reported.
         bool isHard() const { return seqId == 0; }
+
+        // The scanner's own report, rather than that of a fault on the way from it.
+        bool isScannerError() const { return code >= CTYPE_SCANERROR_UNKNOWN && code <= CTYPE_SCANERROR_DOUBLEFEED; }
     };
 
     struct Content {
@@ -89,6 +92,9 @@ public:
 
     // At the end of enabling: counts from zero, and announces what came while the stage was still DsConfig.
     void beginJob();
+
+    // Whether an error has yet to be reported.
+    bool hasError() const;
 
     // Hands over the pending error, for reporting. The slot stays marked.
     std::optional<Error> takeError();
@@ -151,7 +157,7 @@ private:
     size_t m_imagedataBytes = 0;
     std::shared_ptr<const std::vector<uint8_t>> m_iccProfile;
     std::optional<Error> m_error;
-    bool m_errorUnannounced = false; // it came in Stage::DsEnabled, but had to wait
+    bool m_errorUnannounced = false; // it is to be announced in Stage::DsEnabled, unless an image comes first
     bool m_hadHardError = false;
     bool m_discarding = false;
     bool m_scanning = false;

@@ -57,7 +57,7 @@ void routeControlMessage(const SourceContext& source, SettingsEditor& editor, ui
     case CTYPE_FEEDER_SIDE:
         return source.events.postEvent(KESDE_FEEDERSWITCHED);
     default:
-        if (type >= CTYPE_SCANERROR_UNKNOWN && type <= CTYPE_SCANERROR_DOUBLEFEED)
+        if (ImageSlot::Error{.code = type}.isScannerError())
             reportScannerError(source, type, value, text);
     }
 }

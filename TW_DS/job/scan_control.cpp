@@ -16,7 +16,6 @@ constexpr int READY_RETRIES = 5;
 
 constexpr auto DISCARD_SLICE = 250ms;
 constexpr auto LATE_NOTICE_PAUSE = 50ms;
-constexpr auto LONGEST_SILENCE = 30s; // far more than the longest sheet takes
 
 constexpr Number ANY_NUMBER = -1;
 constexpr Number MOST_SHEETS = 32767;
@@ -87,7 +86,7 @@ TwainResult ScanControl::startScan() {
 TwainResult ScanControl::startUnprepared() {
     if (const TwainResult prepared = prepareScanner(); prepared.failed())
         return prepared;
-    // What went wrong while the scanner stood idle, an opened cover say, is nothing to break off this job for.
+    // What went wrong between two jobs is nothing to break off this one for.
     m_source.slot.clear(Stage::DsConfig);
 
     if (m_source.scanner.SetReady(true) != ERR_NOERROR) {
@@ -110,9 +109,11 @@ TwainResult ScanControl::startPrepared() {
     m_source.state.moveTo(Stage::DsEnabled);
 
     // The operator may have started it at the device.
-    uint32_t result = ERR_NOERROR;
-    if (m_source.scanner.GetScannerState() != KES_STATE_SCANNING)
-        result = m_source.scanner.ScanStart();
+    const uint32_t state = m_source.scanner.GetScannerState();
+    // After an error, an opened cover say, it would refuse this start and every later one.
+    if (state == KES_STATE_NOT_READY && m_source.scanner.SetReady(true) == ERR_NOERROR)
+        awaitReady();
+    const uint32_t result = state == KES_STATE_SCANNING ? uint32_t{ERR_NOERROR} : m_source.scanner.ScanStart();
 
     if (result != ERR_NOERROR)
         logError("Error starting scanner: ", result);
@@ -139,6 +140,13 @@ bool ScanControl::releaseImages() {
     if (result != ERR_NOERROR)
         logError("Error sending continue to scanner ", result);
     return result == ERR_NOERROR;
+}
+
+TW_INT16 ScanControl::takePendingCount() {
+    if (m_pendingCount > 0)
+        --m_pendingCount;
+    // An application that is told 0 takes the batch for complete, and would never hear of the error.
+    return m_pendingCount == 0 && m_source.slot.hasError() ? TW_INT16{1} : m_pendingCount;
 }
 
 void ScanControl::cancelTransfers() {
@@ -180,6 +188,7 @@ void ScanControl::discardRemainingImages() {
     if (m_source.scanner.GetScannerState() == KES_STATE_READY)
         m_source.scanner.SetReady(false);
     logInfo("locking mutex data");
+    logInfo("unlocking mutex data");
 }
 
 bool ScanControl::imagesRemain() {

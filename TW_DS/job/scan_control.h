@@ -26,7 +26,7 @@ public:
     void stopScan();
 
     // For MSG_ENDXFER: the images that the application may still expect, or -1 for any number.
-    TW_INT16 takePendingCount() { return m_pendingCount > 0 ? --m_pendingCount : m_pendingCount; }
+    TW_INT16 takePendingCount();
 
 private:
     uint32_t inferNumberOfSheets();

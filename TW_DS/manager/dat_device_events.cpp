@@ -3,6 +3,8 @@
 #include "TW_DS/log.h"
 #include "TW_DS/twain/names.h"
 
+#include <algorithm>
+
 namespace kestra {
 
 TwainResult DatDeviceEvents::handle(TW_UINT16 message, TW_DEVICEEVENT* record) {
@@ -21,12 +23,16 @@ TwainResult DatDeviceEvents::handle(TW_UINT16 message, TW_DEVICEEVENT* record) {
 void DatDeviceEvents::postEvent(TW_UINT16 event) {
     if (!isEventEnabled(event))
         return;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_events.push_back(event);
-    }
+    const std::lock_guard lock(m_mutex);
+    m_events.push_back(event);
     logInfo("Device Event ", twdeName(event), " added");
-    m_notifier.post(MSG_DEVICEEVENT);
+    if (!m_notifier.post(MSG_DEVICEEVENT))
+        m_events.pop_back();
+}
+
+void DatDeviceEvents::withdraw(size_t events) {
+    const std::lock_guard lock(m_mutex);
+    m_events.resize(m_events.size() - std::min(events, m_events.size()));
 }
 
 } // namespace kestra

@@ -9,7 +9,8 @@
 
 namespace kestra {
 
-// Keeps the events that the application has selected until it fetches them, across jobs and even across a close.
+// Keeps the events that the application has selected until it fetches them, across jobs and even across a close. Each
+// is announced once. One that is not would make an application that fetches one for each notification lag for good.
 class DatDeviceEvents final : public DataArgument<TW_DEVICEEVENT> {
 public:
     using Selection = std::function<bool(TW_UINT16 event)>;
@@ -22,6 +23,9 @@ public:
     // For any thread.
     bool isEventEnabled(TW_UINT16 event) const { return m_selection(event); }
     void postEvent(TW_UINT16 event);
+
+    // Drops the newest events, whose notifications are not going to be sent.
+    void withdraw(size_t events);
 
 private:
     Notifier& m_notifier;

@@ -13,10 +13,12 @@ void Notifier::start() {
     m_open = true;
 }
 
-void Notifier::stop() {
+size_t Notifier::stop() {
     const std::lock_guard lock(m_mutex);
     m_open = false;
+    const auto events = std::ranges::count(m_queue, MSG_DEVICEEVENT, &Message::message);
     m_queue.clear();
+    return static_cast<size_t>(events);
 }
 
 void Notifier::awaitIdle(Duration patience) {
@@ -35,13 +37,14 @@ bool Notifier::release() {
     return true;
 }
 
-void Notifier::post(TW_UINT16 message, Duration delay, const char* logLine) {
+bool Notifier::post(TW_UINT16 message, Duration delay, const char* logLine) {
     const std::lock_guard lock(m_mutex);
     if (!m_open)
-        return;
+        return false;
     const auto due = Clock::now() + delay;
     m_queue.insert(std::ranges::upper_bound(m_queue, due, {}, &Message::due), {message, due, logLine});
     m_changed.notify_all();
+    return true;
 }
 
 void Notifier::cancelJobMessages() {

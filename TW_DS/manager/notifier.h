@@ -27,8 +27,8 @@ public:
     // Messages are taken from here to stop(). Throws std::system_error when there is no thread to be had.
     void start();
 
-    // Drops what has not been sent, and all that follows.
-    void stop();
+    // Drops what has not been sent, and all that follows. Tells how many device events thus go unannounced.
+    size_t stop();
 
     // Waits for a notification that is under way, unless the caller is inside it.
     void awaitIdle(Duration patience);
@@ -39,8 +39,8 @@ public:
     // Ends the thread, however long the application keeps it.
     void join() { m_worker.reset(); }
 
-    // `logLine` is written once the message has been sent.
-    void post(TW_UINT16 message, Duration delay = {}, const char* logLine = nullptr);
+    // Tells whether the message was taken. `logLine` is written once it has been sent.
+    bool post(TW_UINT16 message, Duration delay = {}, const char* logLine = nullptr);
 
     // Drops the messages about the job that is ending, so that they do not reach the next. Device events stay.
     void cancelJobMessages();

@@ -112,13 +112,14 @@ uint32_t KestraScannerInterface::connect(const std::string& application) {
     registered = this;
     ApiConfig_t config{apiLogCallback, static_cast<uint32_t>(m_apiLevel), static_cast<uint32_t>(m_usbLevel),
                        static_cast<uint32_t>(m_apiQueue)};
-    if (const uint32_t result = command(m_api.Config_KesApi, &config))
+    if (const uint32_t result = call(m_api.Config_KesApi, &config))
         return result;
     if (const uint32_t result = m_api.SetCB_ScannerControlCB(scannerControlCallbackTrampoline))
         return result;
     if (const uint32_t result = m_api.SetCB_ImageCB(imageCallbackTrampoline))
         return result;
 
+    m_stopper.emplace(m_api.ScanStop, LONGEST_SILENCE);
     logInfo("Call connect scanner");
     const std::string client = std::string(DRIVER_VERSION) + " / " + application;
     if (const uint32_t result = m_api.ScannerConnect(client.c_str(), KES_SCHEMA_CURRENT, KES_SCHEMA_OLDEST))
@@ -133,7 +134,9 @@ uint32_t KestraScannerInterface::connect(const std::string& application) {
 
 uint32_t KestraScannerInterface::ScannerDisconnect() {
     logInfo("Call disconnect scanner");
-    return logFailure("ScannerDisconnect", command(m_api.ScannerDisconnect));
+    const uint32_t result = call(m_api.ScannerDisconnect);
+    m_stopper.reset();
+    return logFailure("ScannerDisconnect", result);
 }
 
 void KestraScannerInterface::unregisterCallbacks() {
@@ -141,9 +144,9 @@ void KestraScannerInterface::unregisterCallbacks() {
     if (KestraScannerInterface* self = this; !registered.compare_exchange_strong(self, nullptr))
         return;
     ApiConfig_t silent{};
-    command(m_api.SetCB_ScannerControlCB, nullptr);
-    command(m_api.SetCB_ImageCB, nullptr);
-    command(m_api.Config_KesApi, &silent);
+    call(m_api.SetCB_ScannerControlCB, nullptr);
+    call(m_api.SetCB_ImageCB, nullptr);
+    call(m_api.Config_KesApi, &silent);
 }
 
 uint32_t KestraScannerInterface::SetReady(bool ready) {
@@ -159,8 +162,8 @@ uint32_t KestraScannerInterface::SetNumberOfSheets(uint32_t sheets) {
 uint32_t KestraScannerInterface::ScanStop() {
     logInfo("Call stop scan");
     uint32_t result = ERR_NOERROR;
-    if (GetScannerState() == KES_STATE_SCANNING)
-        result = m_api.ScanStop();
+    if (GetScannerState() == KES_STATE_SCANNING && m_stopper)
+        result = m_stopper->stop();
     if (result != ERR_NOERROR) {
         const uint32_t state = GetScannerState();
         if (state == KES_STATE_READY || state == KES_STATE_NOT_READY)
@@ -214,6 +217,8 @@ uint32_t KestraScannerInterface::GetScannerSetup(std::string& text) {
 uint32_t KestraScannerInterface::SetScannerSetup(std::string_view text) {
     auto buffer = platform::SharedBuffer::fromText(text);
     logInfo("Call set scanner setup");
+    if (isStopUnanswered())
+        return ERR_TIMEOUT;
     return m_api.SetScannerSetup ? m_api.SetScannerSetup(buffer.release<char>()) : ERR_API_FUNC_MISS;
 }
 
@@ -228,7 +233,7 @@ uint32_t KestraScannerInterface::ScannerOpenUI(bool local, void* parentWindow) {
     return command(m_api.OpenUIAsync, local, parentWindow, nullptr, nullptr);
 }
 
-uint32_t KestraScannerInterface::query(uint32_t (*function)(char**), std::string& text) {
+uint32_t KestraScannerInterface::query(uint32_t (*function)(char**), std::string& text) const {
     char* answer = nullptr;
     const uint32_t result = command(function, &answer);
     std::string copy = takeText(answer);
@@ -237,7 +242,7 @@ uint32_t KestraScannerInterface::query(uint32_t (*function)(char**), std::string
     return result;
 }
 
-std::string KestraScannerInterface::version(uint32_t (*function)(char**), const char* subject) {
+std::string KestraScannerInterface::version(uint32_t (*function)(char**), const char* subject) const {
     std::string text;
     if (const uint32_t result = query(function, text))
         logError(subject, " version returned error ", result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TW_DS/scanner/scan_stopper.h"
 #include "client/api_functions.h"
 #include "platform/module.h"
 #include "platform/shared_buffer.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace kestra {
@@ -17,6 +19,9 @@ constexpr const char* DRIVER_VERSION = "Twain 2,1,0,1 Mar  3 2023 32r";
 // The binding's own result codes, beside those of the API.
 constexpr uint32_t ERR_API_MISSING = 900;
 constexpr uint32_t ERR_API_FUNC_MISS = 901;
+
+// A scanner that has said nothing for this long is not going to. It is far more than the longest sheet takes.
+constexpr std::chrono::seconds LONGEST_SILENCE{30};
 
 // Gets what the scanner reports. An exception from one of these is logged and goes no further.
 class ScannerListener {
@@ -59,13 +64,16 @@ public:
     uint32_t SetReady(bool ready);
     uint32_t SetNumberOfSheets(uint32_t sheets);
     uint32_t ScanStart() { return command(m_api.ScanStart); }
-    uint32_t ScanStop(); // succeeds when the scanner is idle, before or afterwards
     uint32_t ScanBreak() { return command(m_api.ScanBreak); }
     uint32_t ScanContinue() { return command(m_api.ScanContinue); }
     uint32_t SwitchFeeder(uint32_t position) { return command(m_api.SwitchFeeder, position); }
     uint32_t SwitchOutput(uint32_t position) { return command(m_api.SwitchOutput, position); }
     uint32_t SwitchRear(uint32_t position) { return command(m_api.SwitchRear, position); }
     uint32_t SetCounter(uint32_t index, uint32_t value) { return command(m_api.SetCounter, index, value); }
+
+    // Succeeds when the scanner is idle, before or afterwards. It gives up after LONGEST_SILENCE; from then until the
+    // scanner answers or is disconnected, all commands give ERR_TIMEOUT.
+    uint32_t ScanStop();
 
     // Status
     uint32_t GetScannerState() const;
@@ -99,13 +107,21 @@ public:
 
 private:
     template <class Function, class... Arguments>
-    static uint32_t command(Function* function, Arguments... arguments) {
+    static uint32_t call(Function* function, Arguments... arguments) {
         return function ? function(arguments...) : ERR_API_FUNC_MISS;
     }
 
+    // The API takes one command at a time, and would keep this one waiting behind an unanswered stop.
+    template <class Function, class... Arguments>
+    uint32_t command(Function* function, Arguments... arguments) const {
+        return isStopUnanswered() ? uint32_t{ERR_TIMEOUT} : call(function, arguments...);
+    }
+
+    bool isStopUnanswered() const { return m_stopper && m_stopper->isWaiting(); }
+
     static uint32_t status(uint32_t (*function)()) { return function ? function() : 0; }
-    static uint32_t query(uint32_t (*function)(char**), std::string& text);
-    static std::string version(uint32_t (*function)(char**), const char* subject);
+    uint32_t query(uint32_t (*function)(char**), std::string& text) const;
+    std::string version(uint32_t (*function)(char**), const char* subject) const;
 
     static void apiLogCallback(const char* text);
     static void scannerControlCallbackTrampoline(ScannerControl_t* message);
@@ -120,6 +136,7 @@ private:
     std::mutex m_controlMutex; // held while the listener has a control message
     platform::Module m_library;
     ApiFunctions m_api;
+    std::optional<ScanStopper> m_stopper; // for as long as the connection
 };
 
 } // namespace kestra

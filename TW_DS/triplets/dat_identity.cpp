@@ -115,7 +115,7 @@ TwainResult DatIdentity::readProfile() {
 }
 
 void DatIdentity::disconnect() {
-    m_source.notifier.stop();
+    m_source.events.withdraw(m_source.notifier.stop());
     m_source.slot.clear(Stage::DsmOpen);
     const uint32_t result = m_source.scanner.ScannerDisconnect();
     logInfo("Scanner disconnect returns ", result);

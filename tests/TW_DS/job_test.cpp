@@ -1,4 +1,5 @@
 // From MSG_ENABLEDS to MSG_DISABLEDS: what the scanner is told, and what becomes of every page and every error.
+#include "TW_DS/scanner/scan_stopper.h"
 #include "profile/profile_data.h"
 #include "tests/TW_DS/source_fixture.h"
 
@@ -62,6 +63,16 @@ TEST_F(Job, CountsImagesDownWhenConfiguredTo) {
         EXPECT_EQ(host.endTransfer(), remaining);
     }
     EXPECT_EQ(host.disable(), success());
+}
+
+TEST_F(Job, DoesNotCountDownToZeroOverAnError) {
+    configure("[Compatibility]\nxfercountsemantics=1\n");
+    open();
+    set(CAP_XFERCOUNT, 2);
+    firmware.loadPaper(1, {.fault = simulator::DOUBLE_FEED});
+    startScan(0);
+    EXPECT_EQ(takeBatch(), "1F 1B TWCC_PAPERDOUBLEFEED");
+    EXPECT_EQ(host.endTransfer(), 0);
 }
 
 TEST_F(Job, CountsSheetsAndImagesAndReadsTheCountersBack) {
@@ -165,6 +176,38 @@ TEST_F(Job, ReportsAnUnusableImageInItsPlaceAndKeepsTheRest) {
     require(pending(MSG_RESET));
     host.awaitNotification(MSG_XFERREADY);
     EXPECT_EQ(takeBatch(), "2F 2B");
+}
+
+TEST_F(Job, NeverEndsWellAfterAPageWasLostOnTheWay) {
+    configure("[Logging]\nlevel=error\n");
+    open();
+    const auto losePage = [&] {
+        const size_t logged = logText().size();
+        firmware.sendImage({.imageproperties = {.size = 100}}, std::vector<uint8_t>(10));
+        ASSERT_TRUE(eventually([&] { return logText().find("Received error", logged) != std::string::npos; }));
+    };
+
+    // The loss becomes known while the application holds this image, and the scanner has sent all the others.
+    const std::pair<int, const char*> moments[] = {
+        {0, "1F 1B TWCC_OPERATIONERROR"}, {2, "4F 4B TWCC_OPERATIONERROR"}, {3, "6B TWCC_OPERATIONERROR"}};
+    for (const auto& [taken, rest] : moments) {
+        startScan(2);
+        awaitFirmware(KES_STATE_READY);
+        for (int page = 0; page < taken; ++page) {
+            takePage();
+            host.endTransfer();
+        }
+        losePage();
+        EXPECT_EQ(takeBatch(), rest);
+        require(host.disable());
+    }
+
+    // Of a scan that began at the device, before the source was enabled, and with no page to follow.
+    require(host.setArray(CAP_DEVICEEVENT, {KESDE_START}));
+    ASSERT_TRUE(firmware.startAtDevice());
+    losePage();
+    startScan(0);
+    EXPECT_EQ(takeBatch(), "TWCC_OPERATIONERROR");
 }
 
 TEST_F(Job, LeavesNoPageForTheNextWhereverItIsBrokenOff) {
@@ -346,6 +389,36 @@ TEST_F(Job, TakesOverScansThatTheOperatorStarts) {
     }
     EXPECT_THAT(firmware.commands("start"), ElementsAre());
     EXPECT_EQ(host.close(), success());
+}
+
+TEST_F(Job, StartsAPreparedScannerWhoseCoverWasOpenMeanwhile) {
+    open();
+    require(host.setArray(CAP_DEVICEEVENT, {KESDE_START}));
+    firmware.raiseFault({CTYPE_SCANERROR_INTERLOCK});
+    EXPECT_EQ(host.enable(), failure(TWCC_OPERATIONERROR));
+    firmware.clearError();
+    expectCleanJob();
+
+    firmware.raiseFault({CTYPE_SCANERROR_INTERLOCK});
+    firmware.clearError();
+    require(control(KESDAT_FEEDER, KESMSG_FEEDER_LEFT)); // its answer comes behind the notices
+    expectCleanJob();
+}
+
+TEST(ScanStopper, GivesUpOnASilentScannerAndRecoversWhenItAnswers) {
+    Recorder<uint32_t> answers;
+    const auto command = [&] { return answers.take(); };
+
+    ScanStopper impatient(command, std::chrono::milliseconds(1));
+    EXPECT_EQ(impatient.stop(), ERR_TIMEOUT);
+    EXPECT_EQ(impatient.stop(), ERR_TIMEOUT);
+    EXPECT_TRUE(impatient.isWaiting());
+    answers.add(ERR_NOERROR);
+    ASSERT_TRUE(eventually([&] { return !impatient.isWaiting(); }));
+
+    ScanStopper patient(command, PATIENCE);
+    answers.add(ERR_SCANNER_NOTSCANNING);
+    EXPECT_EQ(patient.stop(), ERR_SCANNER_NOTSCANNING);
 }
 
 } // namespace

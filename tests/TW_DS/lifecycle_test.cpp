@@ -158,6 +158,32 @@ TEST_F(Lifecycle, ServesAWholeJobAndTheCloseFromInsideANotification) {
     expectToStayUntilNextClose();
 }
 
+TEST_F(Lifecycle, AnnouncesDeviceEventsAfterANotificationThatTookTheWholeBatch) {
+    for (const bool closeInside : {false, true}) {
+        open();
+        require(host.setArray(CAP_DEVICEEVENT, {TWDE_PAPERDOUBLEFEED}));
+        host.onNotification([&](TW_UINT16 message) {
+            if (message != MSG_XFERREADY)
+                return;
+            takeBatch();
+            require(host.disable());
+            if (closeInside)
+                require(host.close());
+        });
+        firmware.loadPaper(1);
+        firmware.loadPaper(1, {.doubleFeed = true});
+        startScan(0);
+        if (!closeInside) {
+            EXPECT_THAT(host.notifications.waitForCount(2), ElementsAre(MSG_DEVICEEVENT, MSG_DEVICEEVENT));
+            require(host.close());
+        }
+        EXPECT_EQ(takeDeviceEvents().size(), closeInside ? 0U : 2U) << "only announced events outlive the close";
+    }
+    host.onNotification(nullptr);
+    open();
+    require(host.close());
+}
+
 // As when a callback hands the message to the application's window and waits for the answer.
 TEST_F(Lifecycle, ClosesWhileANotificationWaitsForTheClosingThread) {
     open();

@@ -223,6 +223,20 @@ TEST_F(LocalSettings, AreShownBeforeTheScanWhichThenUsesThem) {
     EXPECT_EQ(firmware.profile().sides[0].blankPageDetection.markThres, 61);
 }
 
+TEST_F(LocalSettings, MayEndBeforeTheirOpeningHasReturnedAndRefuseTripletsMeanwhile) {
+    configure("[Compatibility]\nlastprofilehandling=2\n");
+    open();
+    firmware.loadPaper(1);
+    library.onCall = [&] {
+        EXPECT_EQ(host.close(), failure(TWCC_SEQERROR));
+        finishEdit(writeProfile(marked(61)).c_str());
+        EXPECT_TRUE(eventually([] { return lastProfile().has_value(); }));
+    };
+    ASSERT_EQ(host.enable(true), success());
+    host.awaitNotification(MSG_XFERREADY);
+    EXPECT_EQ(takeBatch(), "1F 1B");
+}
+
 TEST_F(LocalSettings, GoToTheScannerWhenTheSourceIsDisabled) {
     configure("[GUI]\nlocal=on\n");
     open();

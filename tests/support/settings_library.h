@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace kestra::test {
 
@@ -35,9 +36,12 @@ public:
 
     Recorder<Call> calls;
     std::atomic<uint32_t> result = 0; // of both functions
+    std::function<void()> onCall;     // runs inside both, as the application's window procedure may
 
 private:
     static uint32_t record(SettingsLibrary* self, const Call& call) {
+        if (self->onCall)
+            self->onCall();
         self->calls.add(call);
         return self->result;
     }
