@@ -342,7 +342,7 @@ TEST_F(Fault, AStartWithoutAProfileOrASetupListFails) {
 TEST(Installation, AnApiThatLacksFunctionsIsRefusedEveryTime) {
     const test::Sandbox sandbox;
     const auto folder = sandbox.install({"KesUsb3.pxn", "KesScn.dll"});
-    std::filesystem::copy_file(test::binaryFolder() / "KesUsb.dll", folder / "KesApi.dll");
+    std::filesystem::copy_file(test::binaryFolder() / "StandInUI.dll", folder / "KesApi.dll");
     test::enableDriverLog();
     test::IsisHost host(folder / "KesUsb3.pxn");
 
