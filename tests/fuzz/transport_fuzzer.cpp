@@ -19,6 +19,12 @@ void check(const Received& received) {
         std::abort();
 }
 
+// Setting aside hundreds of megabytes on a header's word is right, but would leave no time for anything else.
+bool announcesHugeObject(Bytes transfer) {
+    const auto header = headerOf(transfer);
+    return checkHeader(header) == ERR_NOERROR && header.kesLEN > 64 * 1024;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Bytes rest(data, size); !rest.empty(); now += std::chrono::milliseconds(1)) {
         const Bytes transfer = rest.subspan(1, std::min<size_t>(rest[0], rest.size() - 1));
         rest = rest.subspan(1 + transfer.size());
+        if (announcesHugeObject(transfer))
+            continue;
         if (const auto received = reassembler.take(transfer, now))
             check(*received);
     }
