@@ -13,6 +13,8 @@ namespace {
 
 using platform::SharedBuffer;
 
+static_assert(KES_SCHEMA_CURRENT == CURRENT_SCHEMA_VERSION && KES_SCHEMA_OLDEST == minSchemaVersion);
+
 constexpr const char* VERSION = "KesApi.dll 2.2.1.3";
 
 // Enough for both sides of two sheets. Each converter doubles an image in memory, which a 32-bit host can ill afford.
