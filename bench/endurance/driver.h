@@ -32,6 +32,10 @@ public:
 
     // Follows every start, and cancels whatever is left of the job.
     virtual void finish() = 0;
+
+    // A fault may have struck just after the job was reported as complete. An interface that would tell of it at the
+    // next start is told that it has been dealt with.
+    virtual void dismissLateFault() {}
 };
 
 std::unique_ptr<Driver> makeApiDriver(Random random);

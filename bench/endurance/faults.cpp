@@ -228,6 +228,8 @@ std::optional<Ending> scanWithFault(Rig& rig, const Fault& fault) {
     const bool struck = mishap.clear();
     if (fault.reaction != Finish)
         rig.open();
+    else if (ending == Ending::Complete && fault.demand != Completion)
+        rig.dismissLateFault();
     return struck ? std::optional(ending) : std::nullopt;
 }
 

@@ -67,6 +67,8 @@ public:
             m_host->send(PIX_DRV_SCANAHEADCLEAR);
     }
 
+    void dismissLateFault() override { m_host->send(PIX_DRV_SCANAHEADCLEAR); }
+
 private:
     Random m_random;
     std::optional<test::IsisHost> m_host;

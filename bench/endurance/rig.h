@@ -36,6 +36,7 @@ public:
 
     void open(); // loads the libraries if need be
     void finish();
+    void dismissLateFault() { driver().dismissLateFault(); }
     void close();
     void unload();
     static size_t librariesLoaded();

@@ -39,6 +39,24 @@ TEST_F(Fault, AnAbortUnderHoldStopsAtOnceAndLeavesNoPageBehind) {
     EXPECT_EQ(page.window, 1);
 }
 
+TEST_F(Fault, OneThatFollowsACompleteBatchIsReportedOnce) {
+    open();
+    host.setAll({{TAG_SCANAHEAD, 1}});
+    loadPaper(1);
+    firmware.withhold("notready");
+    ASSERT_EQ(host.readPage().sheet, 1);
+    ASSERT_TRUE(firmware.waitForCommand("notready"));
+    ASSERT_EQ(host.ask<uint32_t>(PIX_DRV_STACK).value, STACK_EMPTY);
+
+    firmware.raiseFault({CTYPE_SCANERROR_INTERLOCK, 110});
+    firmware.clearError();
+    firmware.releaseWithheld();
+    EXPECT_TRUE(test::eventually([&] { return host.ask<uint32_t>(PIX_DRV_STACK).outcome == -ISIS_COVER_OPEN; }));
+
+    loadPaper(1);
+    EXPECT_EQ(host.readPage().sheet, 2);
+}
+
 TEST_F(Fault, ClosingUnderHoldDisconnects) {
     scanUntilHeld();
     EXPECT_EQ(host.close(), 0);
