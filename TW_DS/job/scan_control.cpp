@@ -96,7 +96,7 @@ TwainResult ScanControl::startUnprepared() {
     }
     m_source.state.moveTo(Stage::DsEnabled);
 
-    if (!awaitReady() || m_source.scanner.ScanStart() != ERR_NOERROR)
+    if (!awaitReady() || startScanner() != ERR_NOERROR)
         logInfo("Scan start has error");
     else if (releaseImages())
         return success();
@@ -113,7 +113,7 @@ TwainResult ScanControl::startPrepared() {
     // After an error, an opened cover say, it would refuse this start and every later one.
     if (state == KES_STATE_NOT_READY && m_source.scanner.SetReady(true) == ERR_NOERROR)
         awaitReady();
-    const uint32_t result = state == KES_STATE_SCANNING ? uint32_t{ERR_NOERROR} : m_source.scanner.ScanStart();
+    const uint32_t result = state == KES_STATE_SCANNING ? uint32_t{ERR_NOERROR} : startScanner();
 
     if (result != ERR_NOERROR)
         logError("Error starting scanner: ", result);
@@ -122,6 +122,15 @@ TwainResult ScanControl::startPrepared() {
     m_source.slot.clear(Stage::DsConfig);
     m_source.notifier.cancelJobMessages();
     return failure(TWCC_OPERATIONERROR);
+}
+
+// The operator may start the scanner at the device just before the scanner is told to; its notice is on its way then.
+uint32_t ScanControl::startScanner() {
+    const uint32_t result = m_source.scanner.ScanStart();
+    if (result != ERR_SCANNER_ISSCANNING)
+        return result;
+    logInfo("The scanner was started at the device");
+    return ERR_NOERROR;
 }
 
 bool ScanControl::awaitReady() {

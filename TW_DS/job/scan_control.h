@@ -32,6 +32,7 @@ private:
     uint32_t inferNumberOfSheets();
     TwainResult startUnprepared();
     TwainResult startPrepared();
+    uint32_t startScanner();
     bool awaitReady();
     bool releaseImages();
     void discardRemainingImages();

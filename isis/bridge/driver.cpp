@@ -128,9 +128,13 @@ int Driver::ConnectScanner() {
     }
 
     // What ended the last connection is no fault of this one. It stays only behind sheets that still wait, which must
-    // not pass for a whole batch.
-    if (const auto flow = m_flow.lock(); !flow->hasSheets())
-        flow->lastError = ERR_NOERROR;
+    // not pass for a whole batch. Nothing of the last connection's scan can come any more.
+    {
+        const auto flow = m_flow.lock();
+        flow->abandonedImages = false;
+        if (!flow->hasSheets())
+            flow->lastError = ERR_NOERROR;
+    }
 
     // A state that the callback reports meanwhile is the newer one.
     uint32_t known = m_context.state.scannerState;

@@ -391,6 +391,20 @@ TEST_F(Job, TakesOverScansThatTheOperatorStarts) {
     EXPECT_EQ(host.close(), success());
 }
 
+TEST_F(Job, TakesOverAScanThatTheOperatorStartsJustBeforeTheSource) {
+    open();
+    require(host.setArray(CAP_DEVICEEVENT, {KESDE_START}));
+    firmware.loadPaper(2);
+    scanner.usb().holdCompletions(true); // the scanner's report that it scans is still on its way
+    ASSERT_TRUE(firmware.startAtDevice());
+    auto enabled = std::async(std::launch::async, [&] { return host.enable(); });
+    ASSERT_TRUE(firmware.waitForCommand("start"));
+    scanner.usb().holdCompletions(false);
+    require(enabled.get());
+    host.awaitNotification(MSG_XFERREADY);
+    EXPECT_EQ(takeBatch(), "1F 1B 2F 2B");
+}
+
 TEST_F(Job, StartsAPreparedScannerWhoseCoverWasOpenMeanwhile) {
     open();
     require(host.setArray(CAP_DEVICEEVENT, {KESDE_START}));

@@ -92,6 +92,10 @@ public:
     bool transferAbort = false; // images are dropped
     uint32_t imageCallbackError = 0;
 
+    // The host gave a scan up after its connection was lost, so nothing could drain the API. What it still delivers
+    // of that scan is dropped until the next connection, whose start ends the old one's deliveries.
+    bool abandonedImages = false;
+
     // ---- The hold ----
 
     // Whether so many sheets wait for the host that the scanner should be held.

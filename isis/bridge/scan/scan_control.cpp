@@ -63,7 +63,9 @@ int ScanControl::RequestScanStop() {
             return status;
     }
     m_flow.ClearAllDocs();
-    m_flow.lock()->ResetScanResult();
+    const auto flow = m_flow.lock();
+    flow->ResetScanResult();
+    flow->abandonedImages |= !m_context.state.connected;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The flow by itself, where a test decides in which order things happen.
 #include "isis/bridge/scan/document_flow.h"
 
+#include "isis/bridge/scan/scan_control.h"
 #include "isis/bridge/scan/scanner_link.h"
 #include "tests/isis/bridge/shell_stand_in.h"
 
@@ -167,6 +168,24 @@ TEST_F(Flow, AnImageWaitsForRoomUntilThereIsSomeOrNobodyWillMakeAny) {
             EXPECT_EQ(flow.lock()->DocState() == -ISIS_BUFFER_OVERRUN, relief == Relief::Abort);
         }
     }
+}
+
+// Without a connection nothing drains the API, which still delivers what it had of the scan.
+TEST_F(Flow, AScanGivenUpAfterItsConnectionWasLostSendsNothingMore) {
+    ScanControl control(context, link, flow, [] {});
+    flow.lock()->memoryMargin = UINT64_MAX; // the callback waits until the host has taken the sheet that it has
+    flow.KesICB(imageOf(1));
+    flow.lock()->assembleImage();
+    auto callback = std::async(std::launch::async, [&] { flow.KesICB(imageOf(2)); });
+    ASSERT_EQ(callback.wait_for(20ms), std::future_status::timeout);
+
+    context.state.connected = false;
+    EXPECT_EQ(control.RequestScanStop(), 0);
+    callback.get();
+    flow.KesICB(imageOf(3));
+    const auto state = flow.lock();
+    EXPECT_FALSE(state->hasSheets());
+    EXPECT_EQ(state->DocState(), SCAN_IDLE) << "what was given up is no overrun";
 }
 
 } // namespace
