@@ -85,7 +85,8 @@ TwainResult DfDetectionAdaptor::setValues(const std::vector<Number>& values) {
 
 TwainResult DfResponseAdaptor::getValues(std::vector<Number>& values) {
     const EnumDfReaction reaction = profile().scanner.reactiontoDFDetection;
-    if (!valueOf(DF_REACTIONS, reaction))
+    // Only a code above the known ones is refused. One that is not set lists no stop, like 0 and 3.
+    if (reaction > NO_RESPONSE)
         return BAD_VALUE;
     if (const std::optional<Number> response = valueOf(DF_RESPONSES, reaction))
         values.push_back(*response);

@@ -67,6 +67,12 @@ TEST_F(Settings, CodesThatTwainHasNoValueForAreReportedOrReplaced) {
     expectUnreadable(ICAP_FILTER, BAD_VALUE);
 }
 
+TEST_F(Settings, ADoubleFeedReactionThatIsNotSetStopsNothing) {
+    given("scanner.reactiontoDFDetection=-42 annotations.sides[1].stopAt=17");
+    expectItems(CAP_DOUBLEFEEDDETECTIONRESPONSE, {TWDP_DONOTIMPRINT});
+    expectUnreadable(KESCAP_DF_REACTION, BAD_VALUE);
+}
+
 TEST_F(Settings, GammaIsRoundedToTheNearestHundredth) {
     given("imagePresets.enableImageAdjustment=0");
     // 2.2, just below it as TW_FIX32 has it.
