@@ -104,6 +104,9 @@ const std::pair<const char*, std::vector<const char*>> NAME_PARTS[] = {
     {"KESCAP_R_C_", {".color."}},
     {"KESCAP_F_G_", {".gray."}},
     {"KESCAP_R_G_", {".gray."}},
+    {"KESCAP_F_B_", {".bitonal."}},
+    {"KESCAP_R_B_", {".bitonal."}},
+    {"KESCAP_FR_B_", {".bitonal."}},
     {"COUNTER1", {"counter[0]"}},
     {"COUNTER2", {"counter[1]"}},
     {"COUNTER3", {"counter[2]"}},
@@ -169,6 +172,8 @@ TEST_F(Table, TheOtherCapabilitiesChangeTheFieldsThatTheyStandFor) {
         {KESCAP_BARCODE_TRIG_VALUE_H, longText, {{"scanner.barcodeTriggerValue", longText}}},
         {KESCAP_BARCODE2D_TRIG_VALUE_H, longText, {{"scanner.barcode2DTriggerValue", longText}}},
         {KESCAP_FEEDERHEIGHT_OFFSET, -50, {{"paper.feedingHeight", -50}}},
+        {KESCAP_BORDERS_LEFT, -1500, {{"imagePresets.bordersLeft", -1500}}},
+        {KESCAP_COUNTER2, UINT32_MAX, {{"counter[1].value", -1}}},
     };
     ASSERT_EQ(host.resetAll(), success());
     ProfileWatch profile(host);
@@ -247,13 +252,18 @@ TEST_F(Table, ResettingAllGoesByAscendingNumber) {
     ASSERT_EQ(host.set(KESCAP_F_BPD_MARK_THRESHOLD, 10), success());
     ASSERT_EQ(host.resetAll(), success());
 
-    // A custom capability shares its field with a lower number at most, so it keeps its default.
+    // The highest number that writes a field has the last word, and the others on that field have the same default.
+    // Only these two read otherwise: the rotation is KESCAP_INPUT_ORIENTATION's, and the quality is 100 without JPEG.
+    const std::map<TW_UINT16, Item> otherwise{{ICAP_ROTATION, 90}, {ICAP_JPEGQUALITY, 100}};
     for (const TW_UINT16 capability : supportedCapabilities(host)) {
-        if (capability > CAP_CUSTOMBASE && (host.support(capability) & TWQC_RESET)) {
-            EXPECT_EQ(host.get(capability, MSG_GETCURRENT), host.get(capability, MSG_GETDEFAULT)) << nameOf(capability);
-        }
+        if (!(host.support(capability) & TWQC_RESET))
+            continue;
+        SCOPED_TRACE(nameOf(capability));
+        if (otherwise.contains(capability))
+            EXPECT_EQ(host.current(capability), otherwise.at(capability));
+        else
+            EXPECT_EQ(host.get(capability, MSG_GETCURRENT), host.get(capability, MSG_GETDEFAULT));
     }
-    EXPECT_EQ(host.current(ICAP_ROTATION), 90);
     ASSERT_EQ(host.set(CAP_CAMERASIDE, TWCS_BOTTOM), success());
     EXPECT_EQ(host.current(ICAP_PATCHCODEDETECTIONENABLED), false);
 }
