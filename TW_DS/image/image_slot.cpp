@@ -59,6 +59,7 @@ void ImageSlot::setImage(const ImageProperties_t& properties, platform::SharedBu
 bool ImageSlot::admit(const ImageProperties_t& properties) {
     const uint64_t seqId = properties.seqId;
     Lock lock(m_mutex);
+    m_arrivalOutlived = false;
     logInfo("Set Image: wait for previous image == nullptr, is ", addressOf(m_content), " sid ", seqId);
     awaitFreeSlot(lock);
     logInfo("Set Image: finished waiting, image is now ", addressOf(m_content), " sid ", seqId);
@@ -91,6 +92,11 @@ bool ImageSlot::isDeleted(const ImageProperties_t& properties, bool hasFile) {
 void ImageSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t errorInstead) {
     Lock lock(m_mutex);
     awaitFreeSlot(lock);
+    // The lock was given up for the conversion, and the job may have been ended and the next begun meanwhile.
+    if (m_arrivalOutlived) {
+        logInfo("discarding remaining image ", seqId);
+        return;
+    }
     if (!isWanted(seqId))
         return;
 
@@ -267,6 +273,7 @@ bool ImageSlot::cancelTransfers() {
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::DsEnabled);
     m_discarding = !m_content.marked;
+    m_arrivalOutlived |= m_discarding;
     released = release(true);
     return m_discarding;
 }
@@ -276,6 +283,7 @@ bool ImageSlot::abandonJob() {
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::DsConfig);
     m_discarding = true;
+    m_arrivalOutlived = true;
     if (m_content)
         released = release(true);
     signal();
@@ -307,6 +315,7 @@ void ImageSlot::clear(Stage stage) {
     const Lock lock(m_mutex);
     m_with.state.moveTo(stage);
     std::swap(released, m_content);
+    m_arrivalOutlived = true;
     m_error.reset();
     m_errorUnannounced = false;
     m_hadHardError = false;

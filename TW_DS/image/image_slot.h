@@ -161,7 +161,8 @@ private:
     bool m_hadHardError = false;
     bool m_discarding = false;
     bool m_scanning = false;
-    bool m_imageDelivered = false; // in this scan; without one, its end is a reason to close
+    bool m_imageDelivered = false;  // in this scan; without one, its end is a reason to close
+    bool m_arrivalOutlived = false; // the image that setImage converts was let into a job that has ended since
     std::array<int32_t, SIDE_COUNT> m_minimumSizes{TWBP_DISABLE, TWBP_DISABLE};
     Metrics m_metrics;
 };
