@@ -61,8 +61,6 @@ bool ImagePipeline::enqueue(SharedBuffer info, SharedBuffer image) try {
     auto entry = admit(std::move(info), std::move(image));
     if (!entry)
         return false;
-    if (!m_dumpFolder.empty())
-        dump(*entry);
     entry->conversion = conversionFor(*entry);
     if (!entry->conversion)
         logImage(2, "Rdy", entry->properties(), !entry->image);
@@ -93,6 +91,9 @@ std::optional<ImageFifoEntry> ImagePipeline::admit(SharedBuffer info, SharedBuff
     ImageFifoEntry entry{std::move(info)};
     const ImageProperties_t& properties = entry.properties();
     logImage(1, "In ", properties);
+    // As it arrived, so that an image that is dropped below can still be looked at.
+    if (!m_dumpFolder.empty())
+        dump(entry.info, image);
     if (image.size() == 0 || properties.size == 0)
         return entry;
     if (properties.size > image.size()) {
@@ -104,14 +105,14 @@ std::optional<ImageFifoEntry> ImagePipeline::admit(SharedBuffer info, SharedBuff
     return entry;
 }
 
-void ImagePipeline::dump(const ImageFifoEntry& entry) const {
-    const ImageProperties_t& image = entry.properties();
+void ImagePipeline::dump(const SharedBuffer& info, const SharedBuffer& file) const {
+    const ImageProperties_t& image = info.as<ImageInfo_t>()->imageproperties;
     m_log(1, "Write header and image files to disk (seqID=%u)\n", static_cast<uint32_t>(image.seqId));
     const std::string name =
         platform::formatText("DO_%s_%05llu_%u_%u", platform::LocalTime::now().fileStamp().c_str(),
                              static_cast<unsigned long long>(image.seqId), image.side, image.stream);
-    platform::writeFile(m_dumpFolder / (name + ".iih"), Bytes(entry.info.data(), blockLength(entry.info)));
-    platform::writeFile(m_dumpFolder / (name + extensionOf(image)), entry.image.bytes());
+    platform::writeFile(m_dumpFolder / (name + ".iih"), Bytes(info.data(), blockLength(info)));
+    platform::writeFile(m_dumpFolder / (name + extensionOf(image)), file.bytes());
 }
 
 std::optional<ColorConversion> ImagePipeline::conversionFor(const ImageFifoEntry& entry) const {

@@ -33,7 +33,7 @@ public:
 private:
     bool enqueue(platform::SharedBuffer info, platform::SharedBuffer image);
     std::optional<ImageFifoEntry> admit(platform::SharedBuffer info, platform::SharedBuffer image) const;
-    void dump(const ImageFifoEntry& entry) const;
+    void dump(const platform::SharedBuffer& info, const platform::SharedBuffer& file) const;
     std::optional<ColorConversion> conversionFor(const ImageFifoEntry& entry) const;
     void convert(ImageFifoEntry& entry) const;
     void deliver(ImageFifoEntry& entry);

@@ -283,6 +283,13 @@ TEST_F(Scanning, LogsAndDumpsEachImageAndNeverConvertsAJpeg) {
                             "[KesAPI] Rear  Image JPG (Stream 2): SeqID         17 failed to process ICC profile\n",
                             "[KesAPI] Rear  Image RDY" + values, "[KesAPI] Rear  Image Out" + values));
 
+    // What arrived is dumped, also when it is too short to be delivered.
+    ImageInfo_t cut = info;
+    cut.imageproperties.seqId = 18;
+    cut.imageproperties.size = 301;
+    firmware.sendImage(cut, pattern(300));
+    EXPECT_THAT(takeMessages(), testing::Contains(Message{CTYPE_ERROR, ERR_DO_WRONG_KESLEN}));
+
     std::map<std::string, uintmax_t> dumps;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
         std::string name = platform::toText(file.path().filename());
@@ -290,7 +297,9 @@ TEST_F(Scanning, LogsAndDumpsEachImageAndNeverConvertsAJpeg) {
         dumps[name] = file.file_size();
     }
     EXPECT_THAT(dumps, ElementsAre(testing::Pair("DO_##-##-####_##-##-##-###_00017_5_2.iih", 5000),
-                                   testing::Pair("DO_##-##-####_##-##-##-###_00017_5_2.jpg", 300)));
+                                   testing::Pair("DO_##-##-####_##-##-##-###_00017_5_2.jpg", 300),
+                                   testing::Pair("DO_##-##-####_##-##-##-###_00018_5_2.iih", 5000),
+                                   testing::Pair("DO_##-##-####_##-##-##-###_00018_5_2.jpg", 300)));
 }
 
 } // namespace
