@@ -19,7 +19,8 @@ struct ProcessUsage {
 // more than the libraries have mutexes that threads compete for.
 extern const size_t LATE_HANDLES;
 
-// On Windows, what the thread runtime inside a library never gives back: one lock, and a record for each thread.
+// What the runtime never gives back of a library that has been unloaded: on Windows, the thread runtime's lock and its
+// records of threads; under AddressSanitizer, room in the list of exit functions.
 extern const ProcessUsage LOST_BY_EACH_LOAD;
 
 } // namespace kestra::test
