@@ -19,8 +19,8 @@ struct ProcessUsage {
 // more than the libraries have mutexes that threads compete for.
 extern const size_t LATE_HANDLES;
 
-// What the runtime never gives back of a library that has been unloaded: on Windows, the thread runtime's lock and its
-// records of threads; under AddressSanitizer, room in the list of exit functions.
+// What the runtime never gives back of a library that has been unloaded: on Windows, the memory of the thread runtime's
+// locks and of its records of threads; under AddressSanitizer, room in the list of exit functions.
 extern const ProcessUsage LOST_BY_EACH_LOAD;
 
 } // namespace kestra::test

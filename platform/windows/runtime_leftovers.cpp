@@ -1,0 +1,151 @@
+// The statically linked thread runtime keeps a few things from Windows for good: TLS slots that it takes at every
+// load, the semaphores and events of its locks (a std::mutex is never destroyed as far as the runtime can tell), and
+// its own copies of the handles of threads that came in from outside. A host that keeps loading a library would run out
+// of slots and pile up handles. This file stands between the library and Windows, notes what is taken, and gives back
+// what is still held as the library's very last act, when nothing of the library can use it any more.
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+
+namespace {
+
+// What the runtime holds, in a table that needs no lock: creation and release may come from any thread.
+template <class Value, Value NONE>
+class Holdings {
+public:
+    void add(Value value) {
+        for (std::atomic<Value>& entry : m_entries) {
+            Value free = NONE;
+            if (entry.compare_exchange_strong(free, value))
+                return;
+        }
+    }
+
+    void remove(Value value) {
+        for (std::atomic<Value>& entry : m_entries) {
+            Value held = value;
+            if (entry.compare_exchange_strong(held, NONE))
+                return;
+        }
+    }
+
+    template <class Release>
+    void releaseAll(Release release) {
+        for (std::atomic<Value>& entry : m_entries) {
+            if (const Value value = entry.exchange(NONE); value != NONE)
+                release(value);
+        }
+    }
+
+private:
+    std::array<std::atomic<Value>, 256> m_entries{};
+};
+
+constinit Holdings<DWORD, TLS_OUT_OF_INDEXES> slots;
+constinit Holdings<HANDLE, nullptr> handles;
+
+struct System {
+    decltype(&TlsAlloc) tlsAlloc = nullptr;
+    decltype(&TlsFree) tlsFree = nullptr;
+    decltype(&CreateSemaphoreA) createSemaphore = nullptr;
+    decltype(&CreateEventA) createEvent = nullptr;
+    decltype(&DuplicateHandle) duplicateHandle = nullptr;
+    decltype(&CloseHandle) closeHandle = nullptr;
+};
+constinit System system;
+
+// Looked up while the library is being loaded. Later it would need the loader lock, on a worker that the holder of
+// that lock may be waiting for.
+[[gnu::constructor(101)]] void findSystemFunctions() {
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto find = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+    };
+    find(system.tlsAlloc, "TlsAlloc");
+    find(system.tlsFree, "TlsFree");
+    find(system.createSemaphore, "CreateSemaphoreA");
+    find(system.createEvent, "CreateEventA");
+    find(system.duplicateHandle, "DuplicateHandle");
+    find(system.closeHandle, "CloseHandle");
+}
+
+DWORD WINAPI recordingTlsAlloc() {
+    if (!system.tlsAlloc)
+        findSystemFunctions();
+    const DWORD slot = system.tlsAlloc();
+    if (slot != TLS_OUT_OF_INDEXES)
+        slots.add(slot);
+    return slot;
+}
+
+BOOL WINAPI recordingTlsFree(DWORD slot) {
+    if (!system.tlsFree)
+        findSystemFunctions();
+    slots.remove(slot);
+    return system.tlsFree(slot);
+}
+
+// Notes what a creation has given this library.
+HANDLE held(HANDLE handle) {
+    if (handle)
+        handles.add(handle);
+    return handle;
+}
+
+HANDLE WINAPI recordingCreateSemaphore(SECURITY_ATTRIBUTES* security, LONG initial, LONG most, const char* name) {
+    if (!system.createSemaphore)
+        findSystemFunctions();
+    return held(system.createSemaphore(security, initial, most, name));
+}
+
+HANDLE WINAPI recordingCreateEvent(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initial, const char* name) {
+    if (!system.createEvent)
+        findSystemFunctions();
+    return held(system.createEvent(security, manualReset, initial, name));
+}
+
+BOOL WINAPI recordingDuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target,
+                                     DWORD access, BOOL inherit, DWORD options) {
+    if (!system.duplicateHandle)
+        findSystemFunctions();
+    const bool ours = GetProcessId(targetProcess) == GetCurrentProcessId();
+    if ((options & DUPLICATE_CLOSE_SOURCE) && GetProcessId(sourceProcess) == GetCurrentProcessId())
+        handles.remove(source);
+    const BOOL done = system.duplicateHandle(sourceProcess, source, targetProcess, target, access, inherit, options);
+    if (done && ours && target)
+        held(*target);
+    return done;
+}
+
+BOOL WINAPI recordingCloseHandle(HANDLE handle) {
+    if (!system.closeHandle)
+        findSystemFunctions();
+    handles.remove(handle);
+    return system.closeHandle(handle);
+}
+
+// Destructors run from the highest priority down, and 101 is the lowest that a program may use.
+[[gnu::destructor(101)]] void releaseLeftovers() {
+    slots.releaseAll(system.tlsFree);
+    handles.releaseAll(system.closeHandle);
+}
+
+} // namespace
+
+// The import table's entries, which the linker takes from here before it looks at kernel32.
+#ifdef _WIN64
+#define KESTRA_IMPORT(name, size) asm("__imp_" #name)
+#else
+#define KESTRA_IMPORT(name, size) asm("__imp__" #name "@" #size)
+#endif
+constinit decltype(&TlsAlloc) importedTlsAlloc KESTRA_IMPORT(TlsAlloc, 0) = recordingTlsAlloc;
+constinit decltype(&TlsFree) importedTlsFree KESTRA_IMPORT(TlsFree, 4) = recordingTlsFree;
+constinit decltype(&CreateSemaphoreA) importedCreateSemaphore KESTRA_IMPORT(CreateSemaphoreA,
+                                                                            16) = recordingCreateSemaphore;
+constinit decltype(&CreateEventA) importedCreateEvent KESTRA_IMPORT(CreateEventA, 16) = recordingCreateEvent;
+constinit decltype(&DuplicateHandle) importedDuplicateHandle KESTRA_IMPORT(DuplicateHandle,
+                                                                           28) = recordingDuplicateHandle;
+constinit decltype(&CloseHandle) importedCloseHandle KESTRA_IMPORT(CloseHandle, 4) = recordingCloseHandle;
