@@ -1,8 +1,8 @@
 // The statically linked thread runtime keeps a few things from Windows for good: TLS slots that it takes at every
-// load, the semaphores and events of its locks (a std::mutex is never destroyed as far as the runtime can tell), and
-// its own copies of the handles of threads that came in from outside. A host that keeps loading a library would run out
-// of slots and pile up handles. This file stands between the library and Windows, notes what is taken, and gives back
-// what is still held as the library's very last act, when nothing of the library can use it any more.
+// load, semaphores and events of its own static locks, made at their first use, and its copies of the handles of
+// threads that came in from outside. A host that keeps loading a library would run out of slots and pile up handles.
+// This file stands between the library and Windows, notes what is taken, and gives back what is still held as the
+// library's very last act, when nothing of the library can use it any more.
 
 #include <windows.h>
 
