@@ -72,20 +72,23 @@ constinit System system;
     find(system.closeHandle, "CloseHandle");
 }
 
-DWORD WINAPI recordingTlsAlloc() {
-    if (!system.tlsAlloc)
+// The runtime takes its first slot before the library's constructors run.
+const System& kernel() {
+    if (!system.closeHandle)
         findSystemFunctions();
-    const DWORD slot = system.tlsAlloc();
+    return system;
+}
+
+DWORD WINAPI recordingTlsAlloc() {
+    const DWORD slot = kernel().tlsAlloc();
     if (slot != TLS_OUT_OF_INDEXES)
         slots.add(slot);
     return slot;
 }
 
 BOOL WINAPI recordingTlsFree(DWORD slot) {
-    if (!system.tlsFree)
-        findSystemFunctions();
     slots.remove(slot);
-    return system.tlsFree(slot);
+    return kernel().tlsFree(slot);
 }
 
 // Notes what a creation has given this library.
@@ -96,35 +99,27 @@ HANDLE held(HANDLE handle) {
 }
 
 HANDLE WINAPI recordingCreateSemaphore(SECURITY_ATTRIBUTES* security, LONG initial, LONG most, const char* name) {
-    if (!system.createSemaphore)
-        findSystemFunctions();
-    return held(system.createSemaphore(security, initial, most, name));
+    return held(kernel().createSemaphore(security, initial, most, name));
 }
 
 HANDLE WINAPI recordingCreateEvent(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initial, const char* name) {
-    if (!system.createEvent)
-        findSystemFunctions();
-    return held(system.createEvent(security, manualReset, initial, name));
+    return held(kernel().createEvent(security, manualReset, initial, name));
 }
 
 BOOL WINAPI recordingDuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target,
                                      DWORD access, BOOL inherit, DWORD options) {
-    if (!system.duplicateHandle)
-        findSystemFunctions();
     const bool ours = GetProcessId(targetProcess) == GetCurrentProcessId();
     if ((options & DUPLICATE_CLOSE_SOURCE) && GetProcessId(sourceProcess) == GetCurrentProcessId())
         handles.remove(source);
-    const BOOL done = system.duplicateHandle(sourceProcess, source, targetProcess, target, access, inherit, options);
+    const BOOL done = kernel().duplicateHandle(sourceProcess, source, targetProcess, target, access, inherit, options);
     if (done && ours && target)
         held(*target);
     return done;
 }
 
 BOOL WINAPI recordingCloseHandle(HANDLE handle) {
-    if (!system.closeHandle)
-        findSystemFunctions();
     handles.remove(handle);
-    return system.closeHandle(handle);
+    return kernel().closeHandle(handle);
 }
 
 // Destructors run from the highest priority down, and 101 is the lowest that a program may use.
