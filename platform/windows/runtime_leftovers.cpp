@@ -11,40 +11,49 @@
 
 namespace {
 
-// What the runtime holds, in a table that needs no lock: creation and release may come from any thread.
-template <class Value, Value NONE>
+// What the runtime holds, in a table that needs no lock: creation and release may come from any thread. A key is never
+// 0, which marks a free entry.
 class Holdings {
 public:
-    void add(Value value) {
-        for (std::atomic<Value>& entry : m_entries) {
-            Value free = NONE;
-            if (entry.compare_exchange_strong(free, value))
+    void add(uintptr_t key) {
+        for (std::atomic<uintptr_t>& entry : m_entries) {
+            uintptr_t free = 0;
+            if (entry.compare_exchange_strong(free, key))
                 return;
         }
     }
 
-    void remove(Value value) {
-        for (std::atomic<Value>& entry : m_entries) {
-            Value held = value;
-            if (entry.compare_exchange_strong(held, NONE))
+    void remove(uintptr_t key) {
+        for (std::atomic<uintptr_t>& entry : m_entries) {
+            uintptr_t held = key;
+            if (entry.compare_exchange_strong(held, 0))
                 return;
         }
     }
 
     template <class Release>
     void releaseAll(Release release) {
-        for (std::atomic<Value>& entry : m_entries) {
-            if (const Value value = entry.exchange(NONE); value != NONE)
-                release(value);
+        for (std::atomic<uintptr_t>& entry : m_entries) {
+            if (const uintptr_t key = entry.exchange(0))
+                release(key);
         }
     }
 
 private:
-    std::array<std::atomic<Value>, 256> m_entries{};
+    std::array<std::atomic<uintptr_t>, 256> m_entries{};
 };
 
-constinit Holdings<DWORD, TLS_OUT_OF_INDEXES> slots;
-constinit Holdings<HANDLE, nullptr> handles;
+// Slot 0 is a slot like any other, so a slot's key is its index plus one.
+uintptr_t keyOf(DWORD slot) {
+    return uintptr_t{slot} + 1;
+}
+
+uintptr_t keyOf(HANDLE handle) {
+    return reinterpret_cast<uintptr_t>(handle);
+}
+
+constinit Holdings slots;
+constinit Holdings handles;
 
 struct System {
     decltype(&TlsAlloc) tlsAlloc = nullptr;
@@ -82,19 +91,19 @@ const System& kernel() {
 DWORD WINAPI recordingTlsAlloc() {
     const DWORD slot = kernel().tlsAlloc();
     if (slot != TLS_OUT_OF_INDEXES)
-        slots.add(slot);
+        slots.add(keyOf(slot));
     return slot;
 }
 
 BOOL WINAPI recordingTlsFree(DWORD slot) {
-    slots.remove(slot);
+    slots.remove(keyOf(slot));
     return kernel().tlsFree(slot);
 }
 
 // Notes what a creation has given this library.
 HANDLE held(HANDLE handle) {
     if (handle)
-        handles.add(handle);
+        handles.add(keyOf(handle));
     return handle;
 }
 
@@ -110,7 +119,7 @@ BOOL WINAPI recordingDuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE
                                      DWORD access, BOOL inherit, DWORD options) {
     const bool ours = GetProcessId(targetProcess) == GetCurrentProcessId();
     if ((options & DUPLICATE_CLOSE_SOURCE) && GetProcessId(sourceProcess) == GetCurrentProcessId())
-        handles.remove(source);
+        handles.remove(keyOf(source));
     const BOOL done = kernel().duplicateHandle(sourceProcess, source, targetProcess, target, access, inherit, options);
     if (done && ours && target)
         held(*target);
@@ -118,14 +127,14 @@ BOOL WINAPI recordingDuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE
 }
 
 BOOL WINAPI recordingCloseHandle(HANDLE handle) {
-    handles.remove(handle);
+    handles.remove(keyOf(handle));
     return kernel().closeHandle(handle);
 }
 
 // Destructors run from the highest priority down, and 101 is the lowest that a program may use.
 [[gnu::destructor(101)]] void releaseLeftovers() {
-    slots.releaseAll(system.tlsFree);
-    handles.releaseAll(system.closeHandle);
+    slots.releaseAll([](uintptr_t key) { system.tlsFree(static_cast<DWORD>(key - 1)); });
+    handles.releaseAll([](uintptr_t key) { system.closeHandle(reinterpret_cast<HANDLE>(key)); });
 }
 
 } // namespace

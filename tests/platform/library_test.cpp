@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kestra::test {
 namespace {
 
@@ -52,6 +56,34 @@ TEST(Library, UnloadsWhileItsWorkerIsStillStarting) {
     EXPECT_EQ(running.all().size() % 2, 0U);
     running.clear();
 }
+
+#ifdef _WIN32
+// A library gives back the TLS slots of its own runtime when it leaves, and no others. Windows hands out the lowest
+// free slot, so the host gets the same one again only if both hold.
+TEST(Library, GivesBackTheTlsSlotsOfItsRuntimeAndNoOthers) {
+    const auto loadAndUnload = [] {
+        {
+            const Module library = loadAndStartWorker();
+            ASSERT_TRUE(running.take());
+        }
+        running.clear();
+    };
+    loadAndUnload();
+    const DWORD lowest = TlsAlloc();
+    std::vector<DWORD> mine(8);
+    for (DWORD& slot : mine)
+        slot = TlsAlloc();
+    TlsFree(lowest);
+
+    for (int round = 0; round < 3; ++round)
+        loadAndUnload();
+    for (const DWORD slot : mine)
+        EXPECT_TRUE(TlsFree(slot)) << slot;
+    const DWORD again = TlsAlloc();
+    EXPECT_EQ(again, lowest);
+    TlsFree(again);
+}
+#endif
 
 } // namespace
 } // namespace kestra::test
