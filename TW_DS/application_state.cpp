@@ -47,11 +47,25 @@ void ApplicationState::attach(const TW_IDENTITY& application, TW_UINT32 sourceId
     const std::lock_guard lock(m_mutex);
     m_application = application;
     m_source.Id = sourceId;
+    m_openedFrom = platform::messageLoopOf(nullptr);
+    m_enabledFrom = {};
 }
 
 void ApplicationState::detach() {
     const std::lock_guard lock(m_mutex);
     m_application.Id = 0;
+    m_openedFrom = {};
+    m_enabledFrom = {};
+}
+
+void ApplicationState::enabledFrom(platform::MessageLoop loop) {
+    const std::lock_guard lock(m_mutex);
+    m_enabledFrom = loop;
+}
+
+platform::MessageLoop ApplicationState::messageLoop() const {
+    const std::lock_guard lock(m_mutex);
+    return m_stage >= Stage::DsEnabled && m_enabledFrom ? m_enabledFrom : m_openedFrom;
 }
 
 bool ApplicationState::originSpeaksTwain2(TW_UINT16 minor) const {

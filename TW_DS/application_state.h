@@ -2,6 +2,7 @@
 
 #include "TW_DS/stage.h"
 #include "TW_DS/twain/twain.h"
+#include "platform/message_pump.h"
 
 #include <atomic>
 #include <mutex>
@@ -23,8 +24,16 @@ public:
 
     TW_IDENTITY sourceIdentity() const;
     TW_IDENTITY applicationIdentity() const; // its Id is 0 while nobody has the source open
+
+    // By the thread that opens the source, which is then the one to be woken after a notification.
     void attach(const TW_IDENTITY& application, TW_UINT32 sourceId);
     void detach();
+
+    // By the thread that enables the source: from DsEnabled up, notifications wake this loop instead.
+    void enabledFrom(platform::MessageLoop loop);
+
+    // The message loop that the application may sleep in while its callback hears of a notification on our thread.
+    platform::MessageLoop messageLoop() const;
 
     // One triplet's turn.
     class Turn {
@@ -71,6 +80,8 @@ private:
     Stage m_stage = Stage::DsmLoaded;
     TW_IDENTITY m_source;
     TW_IDENTITY m_application{};
+    platform::MessageLoop m_openedFrom;
+    platform::MessageLoop m_enabledFrom;
 };
 
 } // namespace kestra

@@ -65,7 +65,25 @@ void DatEntrypoint::notify(TW_UINT16 message) {
     logInfo(msgName(message), " -> App");
     TW_IDENTITY source = m_state.sourceIdentity();
     TW_IDENTITY application = m_state.applicationIdentity();
+    const platform::MessageLoop loop = m_state.messageLoop();
     entry(&source, &application, DG_CONTROL, DAT_NULL, message, nullptr);
+    wake(loop);
+}
+
+// A manager that calls the application's callback posts nothing to it, and many applications wait in GetMessage for
+// what their callback sets. The callback ran on our thread, so theirs sleeps on unless it is woken.
+void DatEntrypoint::wake(const platform::MessageLoop& loop) {
+    if (!loop)
+        return;
+    std::ostringstream name;
+    if (loop.window)
+        name << "window " << loop.window;
+    else
+        name << "thread " << loop.thread;
+    if (platform::wake(loop))
+        logInfo("WM_NULL -> App ", name.str());
+    else
+        logInfo("WM_NULL could not be posted to App ", name.str());
 }
 
 } // namespace kestra

@@ -30,6 +30,7 @@ public:
 
 private:
     void loadManager(bool twain2);
+    static void wake(const platform::MessageLoop& loop);
 
     const ApplicationState& m_state;
     TW_ENTRYPOINT m_functions{};

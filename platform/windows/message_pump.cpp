@@ -12,4 +12,16 @@ void dispatchWindowMessage() {
     }
 }
 
+MessageLoop messageLoopOf(void* window) {
+    if (window && IsWindow(static_cast<HWND>(window)))
+        return {.window = window};
+    return {.thread = GetCurrentThreadId()};
+}
+
+bool wake(const MessageLoop& loop) {
+    if (loop.window)
+        return PostMessageW(static_cast<HWND>(loop.window), WM_NULL, 0, 0);
+    return loop.thread && PostThreadMessageW(loop.thread, WM_NULL, 0, 0);
+}
+
 } // namespace kestra::platform

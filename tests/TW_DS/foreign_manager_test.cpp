@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/message_window.h"
+#include "tests/support/message_loop_application.h"
 #include "tests/support/simulated_scanner.h"
 #include "tests/support/twain_host.h"
 
@@ -43,29 +44,23 @@ TEST(ForeignManager, FindsTheSourceAndScansWithIt) {
     ASSERT_EQ(toManager(DAT_IDENTITY, MSG_GETFIRST, &source), TWRC_SUCCESS);
     ASSERT_STREQ(source.ProductName, "Kestra Travon USB3");
     ASSERT_EQ(toManager(DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
-    ASSERT_EQ(toSource(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &request), TWRC_SUCCESS);
 
-    TW_EVENT event{};
-    while (event.TWMessage == MSG_NULL) {
-        window.processMessage([&](void* message) {
-            event.pEvent = message;
-            return toSource(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) == TWRC_DSEVENT;
-        });
-    }
-    ASSERT_EQ(event.TWMessage, MSG_XFERREADY);
-
+    // Without a callback, this manager hands out the source's messages through DAT_EVENT.
     constexpr size_t DIB_SIZE = 40 + 184 * 40;
-    std::vector<std::vector<uint8_t>> dibs;
-    TW_PENDINGXFERS pending{};
-    do {
-        TW_HANDLE dib = nullptr;
-        ASSERT_EQ(toSource(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
-        const auto* bytes = static_cast<const uint8_t*>(platform::lockGlobal(dib));
-        dibs.emplace_back(bytes, bytes + DIB_SIZE);
-        platform::unlockGlobal(dib);
-        platform::freeGlobal(dib);
-        ASSERT_EQ(toSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-    } while (pending.Count != 0);
+    MessageLoopApplication app({[&](TW_UINT32 group, TW_UINT16 type, TW_UINT16 message, void* data) {
+                                    return toSource(group, type, message, data);
+                                },
+                                [&](TW_HANDLE dib) {
+                                    const auto* bytes = static_cast<const uint8_t*>(platform::lockGlobal(dib));
+                                    std::vector<uint8_t> copy(bytes, bytes + DIB_SIZE);
+                                    platform::unlockGlobal(dib);
+                                    platform::freeGlobal(dib);
+                                    return copy;
+                                }},
+                               true, std::chrono::seconds(30));
+    ASSERT_EQ(toSource(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &request), TWRC_SUCCESS);
+    ASSERT_EQ(app.awaitMessage(), MSG_XFERREADY);
+    const std::vector<std::vector<uint8_t>> dibs = app.takeBatch(TWSX_NATIVE);
 
     std::vector<std::vector<uint8_t>> expected;
     for (const auto& sent : scanner.firmware().takeSentImages())

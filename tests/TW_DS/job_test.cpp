@@ -1,5 +1,6 @@
 // From MSG_ENABLEDS to MSG_DISABLEDS: what the scanner is told, and what becomes of every page and every error.
 #include "TW_DS/scanner/scan_stopper.h"
+#include "platform/message_pump.h"
 #include "profile/profile_data.h"
 #include "tests/TW_DS/source_fixture.h"
 
@@ -29,6 +30,41 @@ protected:
 
     TW_PENDINGXFERS lastPending{};
 };
+
+// An application may sleep in its message loop while its callback hears of a notification on our thread.
+TEST_F(Job, WakesTheThreadThatEnabledTheSourceAfterEachNotification) {
+    configure("[Logging]\nlevel=info\n");
+    open();
+    // Each thread has a message queue once it has looked for a message.
+    const auto thread = [] {
+        platform::dispatchWindowMessage();
+        return std::to_string(platform::messageLoopOf(nullptr).thread);
+    };
+    firmware.loadPaper(1);
+    // The thread stays, so that a message can still be posted to it.
+    std::promise<std::string> enabled;
+    std::promise<void> done;
+    std::thread application([&] {
+        const std::string self = thread();
+        EXPECT_EQ(host.enable(), success());
+        enabled.set_value(self);
+        done.get_future().wait();
+    });
+    const std::string enabler = enabled.get_future().get();
+    host.awaitNotification(MSG_XFERREADY);
+    awaitLog("MSG_XFERREADY -> App\n");
+    awaitLog("WM_NULL -> App thread " + enabler + "\n"); // once the callback has returned
+    done.set_value();
+    application.join();
+    takeBatch();
+    require(host.disable());
+
+    const std::string self = thread();
+    require(host.enable());
+    host.awaitNotification(MSG_CLOSEDSREQ); // the feeder is empty
+    awaitLog("WM_NULL -> App thread " + self + "\n");
+    EXPECT_NE(enabler, self);
+}
 
 TEST_F(Job, TellsTheScannerHowManySheetsToFeed) {
     struct Case {
