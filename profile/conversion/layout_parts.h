@@ -1,7 +1,9 @@
 // What the layouts of older schemas are made of.
 //
 // A layout consists of the items in its field list and of nothing else, even where it borrows its members from a
-// current record. An item bears the name of the current field that it becomes, for conversion carries items by name.
+// current record. Such a layout stands in the list of borrowers in tests/profile/field_list_test.cpp; every other one
+// names all its members. An item bears the name of the current field that it becomes, for conversion carries items by
+// name.
 // Before it is read, an item is NOT_SET, false or "undefined", unless its layout says otherwise.
 #pragma once
 
