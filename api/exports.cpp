@@ -53,11 +53,11 @@ uint32_t connectedWithSchema(auto&& body) noexcept {
     return connected([&] { return library->profiles.isAllowed() ? body() : uint32_t{ERR_NOT_ALLOWED}; });
 }
 
-uint32_t execute(std::string_view command, Channel::Limit limit = Channel::Limit::Answer) noexcept {
-    return connected([&] { return library->channel.request(command, limit).code; });
+uint32_t execute(Command command, auto... arguments) noexcept {
+    return connected([&] { return library->channel.request(command, arguments...).code; });
 }
 
-uint32_t switchTo(uint32_t position, const std::array<std::string_view, 3>& commands) noexcept {
+uint32_t switchTo(uint32_t position, const std::array<Command, 3>& commands) noexcept {
     return connected([&] { return position < commands.size() ? execute(commands[position]) : uint32_t{ERR_ARGUMENT}; });
 }
 
@@ -75,13 +75,13 @@ uint32_t handOut(char** text, auto&& ask) noexcept {
     });
 }
 
-uint32_t query(std::string_view command, char** text) noexcept {
+uint32_t query(Command command, char** text) noexcept {
     return connected([&] { return handOut(text, [&] { return library->channel.request(command); }); });
 }
 
 Answer requestList(Dispatcher::ListMode mode) {
     library->dispatcher.setListMode(mode);
-    return library->channel.request("configselection");
+    return library->channel.request(Command::ConfigSelection);
 }
 
 // Without the settings library there is a result at once: no message would ever end the edit.
@@ -98,7 +98,7 @@ uint32_t sendFile(const char* path, const ScannerFile& target) noexcept {
     return given(path, [&] { return library->fileSender.send(platform::toPath(path), target); });
 }
 
-uint32_t fetchFiles(std::string_view command, const char* directory) noexcept {
+uint32_t fetchFiles(Command command, const char* directory) noexcept {
     return given(directory,
                  [&] { return always([&] { library->fileReceiver.request(command, platform::toPath(directory)); }); });
 }
@@ -181,19 +181,19 @@ uint32_t ScannerDisconnect() {
 // ---- Scanning ----
 
 uint32_t SetReady(uint32_t ready) {
-    return execute(ready ? "ready" : "notready");
+    return execute(ready ? Command::Ready : Command::NotReady);
 }
 
 uint32_t SetNumberOfSheets(uint32_t sheets) {
-    return guarded([&] { return execute("setsheets " + std::to_string(sheets)); });
+    return guarded([&] { return execute(Command::SetSheets, std::to_string(sheets)); });
 }
 
 uint32_t ScanStart() {
-    return execute("start");
+    return execute(Command::Start);
 }
 
 uint32_t ScanStop() {
-    return execute("pause", Channel::Limit::None);
+    return execute(Command::Pause, Channel::Limit::None);
 }
 
 uint32_t ScanBreak() {
@@ -205,15 +205,15 @@ uint32_t ScanContinue() {
 }
 
 uint32_t SwitchFeeder(uint32_t position) {
-    return switchTo(position, {"switch_inhopper", "switch_inhopper_r", "switch_inhopper_l"});
+    return switchTo(position, {Command::SwitchInhopper, Command::SwitchInhopperRight, Command::SwitchInhopperLeft});
 }
 
 uint32_t SwitchOutput(uint32_t position) {
-    return switchTo(position, {"switch_outhopper", "switch_outhopper_down", "switch_outhopper_up"});
+    return switchTo(position, {Command::SwitchOuthopper, Command::SwitchOuthopperDown, Command::SwitchOuthopperUp});
 }
 
 uint32_t SwitchRear(uint32_t position) {
-    return switchTo(position, {"switch_rear", "switch_torear", "switch_tofront"});
+    return switchTo(position, {Command::SwitchRear, Command::SwitchToRear, Command::SwitchToFront});
 }
 
 // ---- Status ----
@@ -257,19 +257,19 @@ uint32_t GetIsLocalSelected() {
 // ---- The scanner's description of itself ----
 
 uint32_t GetScannerVersion(char** text) {
-    return query("getversion", text);
+    return query(Command::GetVersion, text);
 }
 
 uint32_t GetScannerVersionConfig(char** text) {
-    return query("getversionconfig", text);
+    return query(Command::GetVersionConfig, text);
 }
 
 uint32_t GetScannerServiceParam(char** text) {
-    return query("getserviceparam", text);
+    return query(Command::GetServiceParam, text);
 }
 
 uint32_t GetCurrentUser(char** text) {
-    return query("getusercurrent", text);
+    return query(Command::GetUserCurrent, text);
 }
 
 // ---- Profiles ----
@@ -279,7 +279,7 @@ uint32_t GetScannerSetup(char** profile) {
 }
 
 uint32_t GetScannerSetupDefault(char** profile) {
-    return connectedWithSchema([&] { return query("getconfigdefault", profile); });
+    return connectedWithSchema([&] { return query(Command::GetConfigDefault, profile); });
 }
 
 uint32_t SetScannerSetup(char* profile) {
@@ -357,11 +357,11 @@ uint32_t SendCamCurvesBack(const char* path) {
 }
 
 uint32_t GetAllLogs(const char* directory) {
-    return fetchFiles("getalllogfiles", directory);
+    return fetchFiles(Command::GetAllLogFiles, directory);
 }
 
 uint32_t GetLastLogs(const char* directory) {
-    return fetchFiles("getlastlogfiles", directory);
+    return fetchFiles(Command::GetLastLogFiles, directory);
 }
 
 // ---- Raw commands ----

@@ -147,14 +147,14 @@ uint32_t Library::introduce(std::string_view client, int32_t highestSchema, int3
     if (highestSchema >= 1 && (highestSchema < minSchemaVersion || lowestSchema > CURRENT_SCHEMA_VERSION))
         return ERR_VERSION_MISMATCH;
     profileStore.clientSchema = highestSchema;
-    return channel.request("connect " + quote(client) + " " + toString(highestSchema) + " " + toString(lowestSchema))
-        .code;
+    const std::string arguments = quote(client) + " " + toString(highestSchema) + " " + toString(lowestSchema);
+    return channel.request(Command::Connect, arguments).code;
 }
 
 uint32_t Library::takeLeave() {
-    const uint32_t result = channel.request("disconnect", Channel::Limit::TurnAndAnswer).code;
+    const uint32_t result = channel.request(Command::Disconnect, Channel::Limit::TurnAndAnswer).code;
     if (result == ERR_NOERROR)
-        channel.send("disconnected");
+        channel.send(Command::Disconnected);
     return result;
 }
 
@@ -162,7 +162,7 @@ uint32_t Library::takeLeave() {
 uint32_t Library::SetScannerTime() {
     const platform::LocalTime now = platform::LocalTime::now();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(now.timePoint()).time_since_epoch();
-    return channel.request("settime " + std::to_string(seconds.count()) + " " + toString(now.millisecond())).code;
+    return channel.request(Command::SetTime, std::to_string(seconds.count()) + " " + toString(now.millisecond())).code;
 }
 
 uint32_t Library::StopAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/commands/command.h"
 #include "api/thread_set.h"
 #include "api/timing.h"
 #include "logging/callback_log.h"
@@ -50,6 +51,11 @@ public:
 
     // Sends and waits. The payload is there only if the answer was this command's own.
     Answer request(std::string_view command, Limit limit = Limit::Answer);
+
+    // The same for a command of the vocabulary, with its arguments.
+    uint32_t send(Command command, std::string_view arguments = {}) { return send(commandText(command, arguments)); }
+    Answer request(Command command, Limit limit = Limit::Answer) { return request(keyword(command), limit); }
+    Answer request(Command command, std::string_view arguments) { return request(commandText(command, arguments)); }
 
     // Hands the answer to the command `keyword` to whoever is waiting, if anybody is. Tells whether it was dropped as
     // the late answer to a command that has given up.

@@ -28,7 +28,7 @@ void Dispatcher::receive(std::string_view text) {
     m_to.log(1, "Command In : \"%.*s\"\n", static_cast<int>(text.size()), text.data());
     // Answered here, on the receive thread: the dispatcher may be busy in an application's callback.
     if (text == "ping")
-        m_to.channel.send("pong");
+        m_to.channel.send(Command::Pong);
     else
         m_replies.push(std::string(text));
 }
@@ -59,27 +59,28 @@ void Dispatcher::handle(std::string_view text) {
     } catch (const std::exception& error) {
         const std::string_view keyword = protocol::keywordOf(text);
         m_to.log(1, "Reply \"%.*s\" not handled: %s\n", static_cast<int>(keyword.size()), keyword.data(), error.what());
-        if (!reply.command.empty())
+        if (reply.command)
             answer = Answer{ERR_ANSWER};
     }
 
     if (answer)
-        finishCommand(reply.command, std::move(*answer));
+        finishCommand(*reply.command, std::move(*answer));
 }
 
-void Dispatcher::finishCommand(std::string_view command, Answer answer) {
+void Dispatcher::finishCommand(Command command, Answer answer) {
+    using enum Command;
     // The edit ends before it is reported, because the application may begin the next one at once.
-    if (command == "editconfig" && m_to.channel.endEdit())
+    if (command == EditConfig && m_to.channel.endEdit())
         return reportEdit(answer);
 
     // These may have been sent as raw commands, behind the back of the profile exchange.
     const bool done = answer.code == ERR_NOERROR;
-    if (done && (command == "config" || command == "selectconfig" || command == "editconfig"))
+    if (done && (command == Config || command == SelectConfig || command == EditConfig))
         m_to.profiles.doubt();
 
-    const bool late = m_to.channel.complete(command, std::move(answer));
-    if (late && done && (command == "brake" || command == "continue"))
-        m_to.flow.obeyedLate(command == "brake");
+    const bool late = m_to.channel.complete(keyword(command), std::move(answer));
+    if (late && done && (command == Brake || command == Continue))
+        m_to.flow.obeyedLate(command == Brake);
 }
 
 // Gives the answer to a command, if the reply is one.
@@ -88,15 +89,7 @@ std::optional<Answer> Dispatcher::act(const Reply& reply) {
     Status& status = m_to.status;
     switch (reply.kind) {
     case Ack:
-        return Answer{};
-    case TextAck:
-        return onText(reply);
-    case ConnectAck:
-        return onConnected(reply);
-    case EditAck:
-        return reply.hasRest ? Answer{ERR_NOERROR, payloadOf(reply)} : Answer{};
-    case ListAck:
-        return onList(reply);
+        return onAcknowledged(reply);
     case Nack:
         return onRefusal(reply);
     case Available:
@@ -150,6 +143,23 @@ std::optional<Answer> Dispatcher::act(const Reply& reply) {
     return std::nullopt;
 }
 
+Answer Dispatcher::onAcknowledged(const Reply& reply) {
+    switch (wordOf(*reply.command).acknowledgement) {
+    case Acknowledgement::Schema:
+        return onConnected(reply);
+    case Acknowledgement::Text:
+        return onText(reply);
+    case Acknowledgement::List:
+        return onList(reply);
+    case Acknowledgement::Edit:
+        return reply.hasRest ? Answer{ERR_NOERROR, payloadOf(reply)} : Answer{};
+    case Acknowledgement::Plain:
+    case Acknowledgement::None:
+        break;
+    }
+    return {};
+}
+
 void Dispatcher::onState(const Reply& reply) {
     for (const auto& [notice, state] : STATE_NOTICES) {
         if (reply.text.starts_with(notice))
@@ -180,9 +190,9 @@ Answer Dispatcher::onConnected(const Reply& reply) {
 
 Answer Dispatcher::onText(const Reply& reply) {
     std::string payload = payloadOf(reply);
-    if (reply.command == "getnameremote")
+    if (reply.command == Command::GetNameRemote)
         m_to.profiles.setRemoteName(payload);
-    else if (reply.command == "getconfig")
+    else if (reply.command == Command::GetConfig)
         m_to.localProfiles.writeBack(payload);
     return {ERR_NOERROR, std::move(payload)};
 }
@@ -200,11 +210,11 @@ Answer Dispatcher::onList(const Reply& reply) {
 }
 
 Answer Dispatcher::onRefusal(const Reply& reply) {
-    if (reply.command == "brake")
+    if (reply.command == Command::Brake)
         m_to.flow.brakeRefused();
-    else if (reply.command == "continue")
+    else if (reply.command == Command::Continue)
         m_to.log(1, "Command return \"continue_nack\" should never occur!");
-    else if (reply.command == "getconfig")
+    else if (reply.command == Command::GetConfig)
         m_to.profiles.forgetProfile();
     return {reply.refusalCode()};
 }

@@ -49,7 +49,8 @@ public:
 
 private:
     std::optional<Answer> act(const Reply& reply);
-    void finishCommand(std::string_view command, Answer answer);
+    void finishCommand(Command command, Answer answer);
+    Answer onAcknowledged(const Reply& reply);
     void onState(const Reply& reply);
     void onFeederSide(uint32_t side);
     void onError(const Reply& reply);

@@ -12,48 +12,18 @@ namespace {
 
 using enum Reply::Kind;
 
-struct Word {
+// A notice is known by its keyword, and some only with a blank behind it.
+struct Notice {
     std::string_view keyword;
     Reply::Kind kind;
+    bool blank = false;
 };
 
-// The commands that are answered, by "_ack" or "_nack" behind their keyword, and what their "_ack" is.
-constexpr Word COMMANDS[] = {
-    {"connect", ConnectAck},
-    {"disconnect", Ack},
-    {"settime", Ack},
-    {"ready", Ack},
-    {"notready", Ack},
-    {"setsheets", Ack},
-    {"start", Ack},
-    {"pause", Ack},
-    {"brake", Ack},
-    {"continue", Ack},
-    {"switch_inhopper", Ack},
-    {"switch_inhopper_r", Ack},
-    {"switch_inhopper_l", Ack},
-    {"switch_outhopper", Ack},
-    {"switch_outhopper_down", Ack},
-    {"switch_outhopper_up", Ack},
-    {"switch_rear", Ack},
-    {"switch_torear", Ack},
-    {"switch_tofront", Ack},
-    {"getversion", TextAck},
-    {"getversionconfig", TextAck},
-    {"getserviceparam", TextAck},
-    {"getusercurrent", TextAck},
-    {"config", Ack},
-    {"getconfig", TextAck},
-    {"getconfigdefault", TextAck},
-    {"getnameremote", TextAck},
-    {"configselection", ListAck},
-    {"selectconfig", Ack},
-    {"editconfig", EditAck},
-    {"setcounter", Ack},
-};
+constexpr bool BLANK = true;
 
-// What the scanner says of its own accord. "ping" never gets this far.
-constexpr Word NOTICES[] = {
+// What the scanner says of its own accord. "ping" never gets this far. The scanner's files come in the messages in
+// which the host sends its own.
+constexpr Notice NOTICES[] = {
     {"available", Available},
     {"state", State},
     {"feeder_loaded", FeederLoaded},
@@ -61,20 +31,27 @@ constexpr Word NOTICES[] = {
     {"feeder_side", FeederSide},
     {"iccFront", IccFront},
     {"iccBack", IccBack},
-    {"error ", Error},
-    {"data_map ", DataMap},
-    {"data_begin ", DataBegin},
-    {"data ", Data},
-    {"data_end ", DataEnd},
+    {"error", Error, BLANK},
+    {keyword(Command::DataMap), DataMap, BLANK},
+    {keyword(Command::DataBegin), DataBegin, BLANK},
+    {keyword(Command::Data), Data, BLANK},
+    {keyword(Command::DataEnd), DataEnd, BLANK},
     {"set_ack", TransferAck},
-    {"get_ack", TransferAck},
+    {keyword(Command::GetAck), TransferAck},
 };
 
-// A keyword that is written with its blank has brought its separator along.
-Reply replyAfter(std::string_view text, size_t keywordLength, Reply::Kind kind, std::string_view command = {}) {
-    const size_t start = keywordLength + (text[keywordLength - 1] == ' ' ? 0 : 1);
+// The reply, if the text begins with the keyword, its ending and the blank where one is required. The rest begins
+// behind one separator.
+std::optional<Reply> replyIf(std::string_view text, std::string_view keyword, std::string_view ending, bool blank,
+                             Reply::Kind kind, std::optional<Command> command = {}) {
+    if (!text.starts_with(keyword) || !text.substr(keyword.size()).starts_with(ending))
+        return std::nullopt;
+    const size_t length = keyword.size() + ending.size();
+    if (blank && !text.substr(length).starts_with(' '))
+        return std::nullopt;
+    const size_t start = length + 1;
     const bool hasRest = start <= text.size();
-    return {kind, text, command, hasRest ? text.substr(start) : "", hasRest};
+    return Reply{kind, text, command, hasRest ? text.substr(start) : "", hasRest};
 }
 
 uint32_t leadingNumber(std::string_view text) {
@@ -86,18 +63,18 @@ uint32_t leadingNumber(std::string_view text) {
 } // namespace
 
 Reply Reply::recognise(std::string_view text) {
-    for (const auto& [keyword, kind] : NOTICES) {
-        if (text.starts_with(keyword))
-            return replyAfter(text, keyword.size(), kind);
+    for (const auto& [keyword, kind, blank] : NOTICES) {
+        if (auto reply = replyIf(text, keyword, "", blank, kind))
+            return *reply;
     }
-    for (const auto& [keyword, kind] : COMMANDS) {
-        if (!text.starts_with(keyword))
+    for (const auto& [command, keyword, acknowledgement] : COMMAND_WORDS) {
+        if (acknowledgement == Acknowledgement::None)
             continue;
-        const Word endings[] = {{kind == TextAck || kind == ListAck ? "_ack " : "_ack", kind}, {"_nack", Nack}};
-        for (const Word& ending : endings) {
-            if (text.substr(keyword.size()).starts_with(ending.keyword))
-                return replyAfter(text, keyword.size() + ending.keyword.size(), ending.kind, keyword);
-        }
+        const bool payload = acknowledgement == Acknowledgement::Text || acknowledgement == Acknowledgement::List;
+        if (auto reply = replyIf(text, keyword, ACK, payload, Ack, command))
+            return *reply;
+        if (auto reply = replyIf(text, keyword, NACK, false, Nack, command))
+            return *reply;
     }
     return {.text = text};
 }

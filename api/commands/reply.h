@@ -1,20 +1,19 @@
 // The vocabulary of the scanner's texts. Everything here is pure.
 #pragma once
 
+#include "api/commands/command.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kestra::api {
 
 struct Reply {
     enum class Kind {
-        // Answers to commands
+        // Answers to commands: what an acknowledgement carries depends on its command
         Ack,
-        TextAck,
-        ConnectAck,
-        EditAck,
-        ListAck,
         Nack,
 
         // Notices
@@ -38,10 +37,10 @@ struct Reply {
     };
 
     Kind kind = Kind::Unknown;
-    std::string_view text;    // the whole
-    std::string_view command; // of an answer: the keyword of the command that it answers
-    std::string_view rest;    // what follows the keyword and one separator
-    bool hasRest = false;     // false when not even the separator is there
+    std::string_view text;          // the whole
+    std::optional<Command> command; // of an answer: the command that it answers
+    std::string_view rest;          // what follows the keyword and one separator
+    bool hasRest = false;           // false when not even the separator is there
 
     // A text is known by how it begins, whatever follows. The result points into the text.
     static Reply recognise(std::string_view text);

@@ -45,7 +45,7 @@ void FlowControl::follow(uint32_t images) {
 uint32_t FlowControl::setBraked(bool braked) {
     if (m_braked == braked)
         return ERR_NOERROR;
-    const uint32_t result = m_channel.request(braked ? "brake" : "continue").code;
+    const uint32_t result = m_channel.request(braked ? Command::Brake : Command::Continue).code;
     if (result == ERR_NOERROR)
         m_braked = braked;
     return result;

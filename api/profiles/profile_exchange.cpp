@@ -16,7 +16,7 @@ bool differsOnlyInCounterValues(ProfileData profile, const ProfileData& other) {
 } // namespace
 
 Answer ProfileExchange::GetScannerSetup() {
-    Answer answer = m_channel.request("getconfig");
+    Answer answer = m_channel.request(Command::GetConfig);
     if (!answer.payload)
         return answer;
     try {
@@ -35,7 +35,7 @@ Answer ProfileExchange::GetScannerSetup() {
 Answer ProfileExchange::GetScannerSetupRemoteName() {
     if (auto name = m_store.remoteName())
         return {ERR_NOERROR, std::move(name)};
-    return m_channel.request("getnameremote");
+    return m_channel.request(Command::GetNameRemote);
 }
 
 uint32_t ProfileExchange::SetScannerSetup(const std::string& text) {
@@ -51,7 +51,7 @@ uint32_t ProfileExchange::SetCounter(uint32_t index, uint32_t value) {
     if (index >= COUNTER_COUNT)
         return ERR_ARGUMENT;
     m_local.setCounter(index, value);
-    return m_channel.request(platform::formatText("setcounter %u %u", index, value)).code;
+    return m_channel.request(Command::SetCounter, platform::formatText("%u %u", index, value)).code;
 }
 
 uint32_t ProfileExchange::SelectScannerSetup(std::string_view name) {
@@ -71,7 +71,7 @@ uint32_t ProfileExchange::SelectScannerSetup(std::string_view name) {
 uint32_t ProfileExchange::SelectScannerOnlySetup(std::string_view name) {
     m_local.deselect();
     m_store.doubt();
-    return m_channel.request("selectconfig " + quote(name)).code;
+    return m_channel.request(Command::SelectConfig, quote(name)).code;
 }
 
 std::optional<std::string> ProfileExchange::read(const std::filesystem::path& file) const {
@@ -106,7 +106,7 @@ uint32_t ProfileExchange::SendScannerSetup(const std::string& text) {
 
 uint32_t ProfileExchange::transfer(const ProfileData& profile, const std::optional<ProfileData>& inScanner) {
     if (!inScanner || !differsOnlyInCounterValues(profile, *inScanner))
-        return m_channel.request("config " + writeProfile(profile)).code;
+        return m_channel.request(Command::Config, writeProfile(profile)).code;
 
     for (uint32_t index = 0; index < COUNTER_COUNT; ++index) {
         if (const uint32_t failure = SetCounter(index, static_cast<uint32_t>(profile.counter[index].value)))

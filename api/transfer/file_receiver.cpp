@@ -22,7 +22,7 @@ int idOf(const Reply& reply) {
 
 } // namespace
 
-void FileReceiver::request(std::string_view command, std::filesystem::path directory) {
+void FileReceiver::request(Command command, std::filesystem::path directory) {
     {
         const std::lock_guard lock(m_mutex);
         m_importer = std::make_unique<Importer>(std::move(directory));
@@ -67,7 +67,7 @@ void FileReceiver::onEnd(const Reply& reply) {
     if (lost)
         m_log(1, "File \"%s\" from the scanner could not be written\n", lost->c_str());
     if (finished)
-        m_channel.send("get_ack");
+        m_channel.send(Command::GetAck);
 }
 
 } // namespace kestra::api

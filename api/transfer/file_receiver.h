@@ -17,7 +17,7 @@ public:
         : m_log(log), m_callbacks(callbacks), m_channel(channel) {}
 
     // Gives up any earlier transfer and asks for a new one, without waiting.
-    void request(std::string_view command, std::filesystem::path directory);
+    void request(Command command, std::filesystem::path directory);
 
     // For the dispatcher. A reply that is malformed or out of turn throws.
     void onMap(const Reply& reply);

@@ -53,7 +53,7 @@ void FileSender::SendFileSet(const fs::path& file, const ScannerFile& target) {
         {protocol::DATA_MAP_TOTAL_SIZE, toString(total)},
         {protocol::DATA_MAP_FIRST_FILE, std::string(target.name)},
     };
-    sendPaced("data_map " + writeRecord(map));
+    sendPaced(Command::DataMap, writeRecord(map));
 
     if (!m_callbacks.isUiControlActive())
         throw TransferFailure(ERR_SEQUENCE_ERROR, "assertion \"cb_ControlData == lpfn_uicontrolcb\" failed");
@@ -65,24 +65,24 @@ void FileSender::SendFileSet(const fs::path& file, const ScannerFile& target) {
 void FileSender::SendFileData(const fs::path& file, int id) {
     std::ifstream stream(file, std::ios::binary);
     assertThat(stream.is_open(), "is");
-    sendPaced("data_begin " + toString(id));
+    sendPaced(Command::DataBegin, toString(id));
     while (stream) {
         std::ostringstream chunk;
         const int count = base64Encode(stream, chunk);
         assertThat(!stream.bad(), "!is.bad()");
-        sendPaced("data " + toString(id) + " " + chunk.str());
+        sendPaced(Command::Data, toString(id) + " " + chunk.str());
         m_callbacks.notify(CTYPE_TRANSFER_DATA, static_cast<uint32_t>(count));
     }
-    sendPaced("data_end " + toString(id));
+    sendPaced(Command::DataEnd, toString(id));
 }
 
-void FileSender::sendMessage(std::string_view message) {
-    if (const uint32_t failure = m_channel.send(message))
+void FileSender::sendMessage(Command command, std::string_view arguments) {
+    if (const uint32_t failure = m_channel.send(command, arguments))
         throw TransferFailure(failure, "a message did not reach the scanner");
 }
 
-void FileSender::sendPaced(std::string_view message) {
-    sendMessage(message);
+void FileSender::sendPaced(Command command, std::string_view arguments) {
+    sendMessage(command, arguments);
     std::this_thread::sleep_for(m_timing.transferPause);
 }
 

@@ -10,14 +10,14 @@ namespace kestra::api {
 
 // One of the scanner's own files that the host may replace.
 struct ScannerFile {
-    std::string_view setCommand;
+    Command setCommand;
     std::string_view name; // the host's file must have the same extension
 };
 
-constexpr ScannerFile ICC_FRONT{"seticcprofile", "icc_front.icm"};
-constexpr ScannerFile ICC_BACK{"seticcprofile", "icc_back.icm"};
-constexpr ScannerFile CURVES_FRONT{"setcamcurves", "lut_front.csv"};
-constexpr ScannerFile CURVES_BACK{"setcamcurves", "lut_back.csv"};
+constexpr ScannerFile ICC_FRONT{Command::SetIccProfile, "icc_front.icm"};
+constexpr ScannerFile ICC_BACK{Command::SetIccProfile, "icc_back.icm"};
+constexpr ScannerFile CURVES_FRONT{Command::SetCamCurves, "lut_front.csv"};
+constexpr ScannerFile CURVES_BACK{Command::SetCamCurves, "lut_back.csv"};
 
 // Sends files to the scanner on the caller's thread, one at a time and without waiting for any answer.
 class FileSender {
@@ -34,8 +34,8 @@ private:
     void PrepareFileTransfer(const std::filesystem::path& file, const ScannerFile& target);
     void SendFileSet(const std::filesystem::path& file, const ScannerFile& target);
     void SendFileData(const std::filesystem::path& file, int id);
-    void sendMessage(std::string_view message);
-    void sendPaced(std::string_view message);
+    void sendMessage(Command command, std::string_view arguments = {});
+    void sendPaced(Command command, std::string_view arguments);
 
     const CallbackLog& m_log;
     Callbacks& m_callbacks;

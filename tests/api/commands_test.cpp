@@ -1,3 +1,4 @@
+#include "api/commands/reply.h"
 #include "tests/api/api_test.h"
 #include "tests/support/data_objects.h"
 
@@ -66,6 +67,28 @@ TEST_F(Commands, TakeTheCodeAndThePayloadOfTheAnswer) {
         EXPECT_EQ(api->ask(api->GetScannerVersion), expected) << answer;
     }
     EXPECT_THAT(takeMessages(), IsEmpty());
+}
+
+// No notice and no other command takes a command's answers for its own.
+TEST(Replies, AreKnownAsAnswersToTheirOwnCommand) {
+    using api::Reply;
+    for (const auto& [command, keyword, acknowledgement] : api::COMMAND_WORDS) {
+        const std::string answerText = std::string(keyword) + "_ack x";
+        const std::string refusalText = std::string(keyword) + "_nack 503";
+        const Reply answer = Reply::recognise(answerText);
+        const Reply refusal = Reply::recognise(refusalText);
+        if (acknowledgement == api::Acknowledgement::None) {
+            EXPECT_NE(answer.command, command) << keyword;
+            EXPECT_NE(refusal.command, command) << keyword;
+            continue;
+        }
+        EXPECT_EQ(answer.kind, Reply::Kind::Ack) << keyword;
+        EXPECT_EQ(answer.command, command) << keyword;
+        EXPECT_EQ(answer.rest, "x") << keyword;
+        EXPECT_EQ(refusal.kind, Reply::Kind::Nack) << keyword;
+        EXPECT_EQ(refusal.command, command) << keyword;
+        EXPECT_EQ(refusal.refusalCode(), 503U) << keyword;
+    }
 }
 
 TEST_F(Commands, NoticesBecomeMessages) {
