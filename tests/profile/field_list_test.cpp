@@ -1,10 +1,11 @@
-// A member that its record's field list leaves out is neither read nor written, nor compared nor range-checked: it
-// silently drops out of the text. So every record names all its members, except the layouts listed below.
+// A member that its record's field list leaves out is neither read nor written nor range-checked: it silently drops
+// out of the text. So every record names all its members, except the layouts listed below.
 #include "profile/conversion/layouts.h"
 #include "profile/scanner_description.h"
 
 #include <gmock/gmock.h>
 
+#include <concepts>
 #include <type_traits>
 
 namespace kestra::test {
