@@ -131,7 +131,7 @@ int Driver::ConnectScanner() {
     // not pass for a whole batch. Nothing of the last connection's scan can come any more.
     {
         const auto flow = m_flow.lock();
-        flow->abandonedImages = false;
+        flow->noteConnected();
         if (!flow->hasSheets())
             flow->lastError = ERR_NOERROR;
     }

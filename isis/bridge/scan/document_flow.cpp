@@ -23,7 +23,7 @@ void DocumentFlow::KesICB(ScannedImage image) noexcept try {
 
     auto flow = lock();
     const bool wanted = waitForRoom(flow);
-    if (flow->abandonedImages) {
+    if (flow->phase() == FlowState::Phase::Abandoned) {
         m_context.log("[KesICB] Image of an abandoned scan dropped");
     } else if (wanted) {
         flow->queueImage(std::move(image));
@@ -40,7 +40,9 @@ void DocumentFlow::KesICB(ScannedImage image) noexcept try {
 
 // Tells whether the image is still wanted.
 bool DocumentFlow::waitForRoom(Monitor<FlowState>::Access& flow) {
-    const auto mustNotWait = [&] { return flow->transferAbort || flow->abandonedImages || flow->drainers > 0; };
+    const auto mustNotWait = [&] {
+        return flow->transferAbort || flow->phase() == FlowState::Phase::Abandoned || flow->drainers > 0;
+    };
 
     // With no sheet waiting, only more images can get the host going again.
     const auto hasMemory = [&] {

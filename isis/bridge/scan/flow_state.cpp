@@ -1,6 +1,7 @@
 #include "isis/bridge/scan/flow_state.h"
 
 #include <cinttypes>
+#include <iterator>
 #include <utility>
 
 namespace kestra::isis {
@@ -12,7 +13,48 @@ constexpr size_t RELEASE_AT = 2;
 // The value with which the scanner's control application says that it is scanning.
 constexpr uint32_t CTRLAPP_SCANNING = 8;
 
+// By FlowState::Phase.
+constexpr const char* PHASE_NAMES[] = {"Idle", "Starting", "Scanning", "Abandoned"};
+static_assert(std::size(PHASE_NAMES) == static_cast<size_t>(FlowState::Phase::Abandoned) + 1);
+
 } // namespace
+
+// ---- The phase ----
+
+FlowState::Phase FlowState::nextPhase(Event event) const {
+    if (m_phase == Phase::Abandoned)
+        return event == Event::Connected ? Phase::Idle : Phase::Abandoned;
+    switch (event) {
+    case Event::Begun:
+        return Phase::Starting;
+    case Event::ScannerScans:
+        return Phase::Scanning;
+    case Event::Stopped:
+        // A scan that has been begun while the stop ran has yet to start.
+        return startRequested ? m_phase : Phase::Idle;
+    case Event::GivenUp:
+        return Phase::Abandoned;
+    case Event::Connected:
+        break;
+    }
+    return m_phase;
+}
+
+void FlowState::take(Event event) {
+    const Phase next = nextPhase(event);
+    if (next == m_phase)
+        return;
+    // A line for each would crowd the ordinary log, and they serve only to follow a race.
+    if (m_context.log.enabled(LOG_ENTER_LEAVE))
+        m_context.log("[Flow] %s -> %s", PHASE_NAMES[static_cast<size_t>(m_phase)],
+                      PHASE_NAMES[static_cast<size_t>(next)]);
+    m_phase = next;
+}
+
+bool FlowState::endScan() {
+    take(Event::Stopped);
+    return std::exchange(m_scanStarted, false);
+}
 
 // ---- The scan ----
 
@@ -58,13 +100,13 @@ void FlowState::takeScannerState(uint32_t state) {
     case KES_STATE_NOT_READY:
         if (m_scanErrorType) {
             status = -static_cast<int>(m_scanErrorType);
-            stopRequested |= scanStarted; // the stop reads the counters back, or the next scan would repeat them
+            stopRequested |= m_scanStarted; // the stop reads the counters back, or the next scan would repeat them
         } else {
             status = status == SCAN_BUSY || status == SCAN_ENDED ? SCAN_ENDED : SCAN_IDLE;
         }
         break;
     case KES_STATE_SCANNING:
-        sawScanning = true;
+        take(Event::ScannerScans);
         status = SCAN_BUSY;
         break;
     }
@@ -97,8 +139,8 @@ void FlowState::beginScan(ScanPlan plan) {
     m_lastSeqId.reset();
     m_scanEndDeadline = {};
     scanAheadActive = m_plan.scanAhead;
-    sawScanning = false;
-    scanStarted = true;
+    m_scanStarted = true;
+    take(Event::Begun);
 }
 
 void FlowState::SignalScanStop() {

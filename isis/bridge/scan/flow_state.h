@@ -25,6 +25,18 @@ struct ScanPlan {
 //
 //   image callback -> ImageQueue -> currentDoc -> DocQueue -> the host's thread
 //
+// The phase of the flow:
+//
+//   Idle, Scanning ----beginScan----> Starting ----the scanner reports scanning----> Scanning
+//   Idle ----the scanner reports scanning, as one that was running before does----> Scanning
+//   Starting, Scanning ----endScan, after the stop that has left the scanner not ready----> Idle
+//   any ----abandon: the host gives the scan up without a connection----> Abandoned ----noteConnected----> Idle
+//
+// Scanning holds from the scanner's first report of scanning, however brief, which is what a start waits for. A scan
+// that is begun while a stop runs has yet to start, and stays as it is when that stop ends. In Abandoned nothing could
+// drain the API, and what it still delivers of the old scan is dropped; no scan is begun without a connection. Only
+// take() changes the phase, and it logs every change at the log's most detailed level.
+//
 // `scanStatus` goes from SCAN_IDLE to SCAN_BUSY when a scan starts, and to SCAN_ENDED when the scanner stands still
 // again, or to minus a code when it has failed or gone offline. ResetScanResult takes it back to SCAN_IDLE once the
 // host has been told. The host hears of an end or a failure only after the last sheet that came before it.
@@ -35,6 +47,7 @@ public:
     // The most that either queue holds, except that the ImageQueue takes everything while it is being drained.
     static constexpr size_t QUEUE_SIZE = 40;
 
+    enum class Phase { Idle, Starting, Scanning, Abandoned };
     enum class Dialog { Closed, Waiting, Answered, Failed };
 
     explicit FlowState(Context& context) : m_context(context), m_state(context.state) {}
@@ -46,9 +59,19 @@ public:
     // SCAN_DOC_READY, else SCAN_BUSY while a sheet is on its way, else the status of a failure, else `scanStatus`.
     int DocState() const;
 
+    Phase phase() const { return m_phase; }
+
     void ResetScanResult();
     void beginScan(ScanPlan plan);
     const ScanPlan& plan() const { return m_plan; }
+
+    // For ScanTsk, once a stop has left the scanner not ready. Tells whether a scan was begun since the last such stop,
+    // so that the counters are to be read back.
+    bool endScan();
+
+    // The host gives the scan up while there is no connection, and the next connection is made.
+    void abandon() { take(Event::GivenUp); }
+    void noteConnected() { take(Event::Connected); }
 
     // Asks ScanTsk for a stop without waiting for it, and starts the time in which the host is told "no more pages".
     void SignalScanStop();
@@ -56,7 +79,6 @@ public:
 
     uint32_t feederState = 0;
     uint32_t lastError = 0;       // of the transport
-    bool sawScanning = false;     // since the scan was begun, however briefly
     bool scanAheadActive = false; // the running scan was started for more than the page that the host asked for
 
     // ---- The requests that ScanTsk serves ----
@@ -64,7 +86,6 @@ public:
     bool startRequested = false;
     bool stopRequested = false;
     uint32_t startResult = ERR_NOERROR;
-    bool scanStarted = false; // and not yet followed up
 
     // ---- The images ----
 
@@ -92,10 +113,6 @@ public:
     bool transferAbort = false; // images are dropped
     uint32_t imageCallbackError = 0;
 
-    // The host gave a scan up after its connection was lost, so nothing could drain the API. What it still delivers
-    // of that scan is dropped until the next connection, whose start ends the old one's deliveries.
-    bool abandonedImages = false;
-
     // ---- The hold ----
 
     // Whether so many sheets wait for the host that the scanner should be held.
@@ -112,6 +129,11 @@ public:
     std::string configText;
 
 private:
+    // What moves the phase on, in the diagram above.
+    enum class Event { Begun, ScannerScans, Stopped, GivenUp, Connected };
+
+    Phase nextPhase(Event event) const;
+    void take(Event event); // the one place where the phase changes
     void takeScannerState(uint32_t state);
     void startDoc(ImageProperties_t& header);
     void finishDoc();
@@ -119,6 +141,11 @@ private:
     Context& m_context;
     DriverState& m_state;
     ScanPlan m_plan;
+    Phase m_phase = Phase::Idle;
+
+    // A scan has been begun since the last endScan. This is kept apart from the phase, because the first stop on the
+    // next connection still reads the counters of an abandoned scan back.
+    bool m_scanStarted = false;
 
     std::deque<ScannedImage> m_imageQueue;
     std::unique_ptr<DocRecord> m_currentDoc;

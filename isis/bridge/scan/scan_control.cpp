@@ -65,7 +65,8 @@ int ScanControl::RequestScanStop() {
     m_flow.ClearAllDocs();
     const auto flow = m_flow.lock();
     flow->ResetScanResult();
-    flow->abandonedImages |= !m_context.state.connected;
+    if (!m_context.state.connected)
+        flow->abandon();
     return 0;
 }
 
@@ -136,7 +137,7 @@ uint32_t ScanControl::makeReady(const std::stop_token& stop) {
 
     // An operator who is quick has started it before it is seen to be ready.
     const uint32_t code = await(stop, m_context.timeouts.scannerState, [&](const FlowState& flow) {
-        return m_context.state.scannerState == KES_STATE_READY || flow.sawScanning;
+        return m_context.state.scannerState == KES_STATE_READY || flow.phase() == FlowState::Phase::Scanning;
     });
     if (code)
         m_context.log(" KesUsb3: ScanStart Error Waiting Ready to Scan %s", ResultName(code));
@@ -159,7 +160,7 @@ void ScanControl::stopScan(const std::stop_token& stop) {
             m_context.state.scannerState = KES_STATE_NOT_READY;
     }
 
-    if (std::exchange(m_flow.lock()->scanStarted, false))
+    if (m_flow.lock()->endScan())
         m_followUp();
 }
 
@@ -206,7 +207,7 @@ uint32_t ScanControl::WaitScannerState(const std::stop_token& stop, uint32_t sta
 // There is no point in waiting once the scanner has reported a fault, or the host has given the scan up.
 uint32_t ScanControl::WaitScanning(const std::stop_token& stop, std::chrono::milliseconds time) {
     return await(stop, time, [&](const FlowState& flow) {
-        return flow.sawScanning || m_context.state.scanStatus < 0 || flow.transferAbort;
+        return flow.phase() == FlowState::Phase::Scanning || m_context.state.scanStatus < 0 || flow.transferAbort;
     });
 }
 

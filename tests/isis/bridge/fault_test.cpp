@@ -267,6 +267,32 @@ TEST_F(Fault, AfterAPulledCableTheNextStartConnectsAgain) {
     EXPECT_EQ(host.readPage().sheet, sheet);
 }
 
+TEST_F(Fault, TheMostDetailedLogFollowsThePhaseThroughAPulledCable) {
+    const auto phases = [] {
+        std::vector<std::string> changes;
+        const std::string log = test::driverLog();
+        for (size_t at = log.find("[Flow] "); at != log.npos; at = log.find("[Flow] ", at + 1))
+            changes.push_back(log.substr(at, log.find('\r', at) - at));
+        return changes;
+    };
+    test::enableDriverLog(3);
+    open();
+    scanAllStreams();
+    loadPaper(100);
+    ASSERT_EQ(host.call(PIX_DRV_SPAGE), 0);
+    scanner.usb().unplug();
+    ASSERT_TRUE(test::eventually([] { return logHas("CTYPE_ERROR"); }));
+    ASSERT_EQ(host.call(PIX_DRV_EZONE), 0);
+    EXPECT_THAT(phases(),
+                ElementsAre("[Flow] Idle -> Starting", "[Flow] Starting -> Scanning", "[Flow] Scanning -> Abandoned"));
+
+    scanner.usb().plugIn();
+    ASSERT_EQ(host.call(PIX_DRV_SDRIVER), 0);
+    EXPECT_THAT(phases(), Contains("[Flow] Abandoned -> Idle"));
+    loadPaper(1);
+    EXPECT_EQ(host.readPage().outcome, 0);
+}
+
 TEST_F(Fault, ACablePulledBetweenBatchesDoesNotFailTheNextConnection) {
     test::enableDriverLog();
     open();

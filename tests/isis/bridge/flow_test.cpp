@@ -85,6 +85,88 @@ TEST_F(Flow, TheScannersReportsDecideHowAScanStands) {
     }
 }
 
+TEST_F(Flow, ThePhaseOutlivesWhatMustNotEndIt) {
+    using Phase = FlowState::Phase;
+    enum Event { BEGIN, BEGIN_DURING_STOP, SCANNING, STOPPED, GIVEN_UP, CONNECTED };
+    struct Case {
+        std::vector<Event> events;
+        Phase phase;
+        bool followUp; // at the next stop
+    };
+    const Case cases[] = {
+        {{BEGIN, SCANNING, STOPPED}, Phase::Idle, false},
+        {{SCANNING}, Phase::Scanning, false}, // a scanner that was running before
+        {{BEGIN, SCANNING, BEGIN}, Phase::Starting, true},
+        // The start that follows a stop still sees the scanner's report, whenever it came.
+        {{BEGIN_DURING_STOP, STOPPED, SCANNING}, Phase::Scanning, false},
+        {{BEGIN_DURING_STOP, SCANNING, STOPPED}, Phase::Scanning, false},
+        // A scan stays abandoned until the next connection, whose first stop still reads its counters back.
+        {{BEGIN, SCANNING, GIVEN_UP, SCANNING}, Phase::Abandoned, true},
+        {{BEGIN, GIVEN_UP, CONNECTED}, Phase::Idle, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        FlowState state(context);
+        for (const Event event : c.events) {
+            switch (event) {
+            case BEGIN:
+            case BEGIN_DURING_STOP:
+                state.beginScan({});
+                state.startRequested = event == BEGIN_DURING_STOP;
+                break;
+            case SCANNING:
+                state.takeControlMessage(CTYPE_STATUS, KES_STATE_SCANNING, "");
+                break;
+            case STOPPED:
+                state.endScan();
+                break;
+            case GIVEN_UP:
+                state.abandon();
+                break;
+            case CONNECTED:
+                state.noteConnected();
+                break;
+            }
+        }
+        EXPECT_EQ(state.phase(), c.phase);
+        state.startRequested = false;
+        EXPECT_EQ(state.endScan(), c.followUp);
+    }
+}
+
+TEST_F(Flow, OnlyTheMostDetailedLogTellsEachChangeOfThePhase) {
+    const auto scanAndGiveUp = [](FlowState& state) {
+        state.beginScan({});
+        state.takeControlMessage(CTYPE_STATUS, KES_STATE_SCANNING, "");
+        state.takeControlMessage(CTYPE_COMMAND_CTRLAPP, 8, "");
+        state.endScan();
+        state.abandon();
+        state.beginScan({});
+        state.noteConnected();
+    };
+    const auto phaseLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : shell.lines.all()) {
+            if (const size_t at = line.find("[Flow] "); at != line.npos)
+                lines.push_back(line.substr(at));
+        }
+        shell.lines.clear();
+        return lines;
+    };
+
+    FlowState ordinary(context);
+    scanAndGiveUp(ordinary);
+    EXPECT_THAT(phaseLines(), IsEmpty());
+
+    shell.block.logFlags = LOG_ON | LOG_ENTER_LEAVE;
+    Context detailed{shell.block};
+    FlowState state(detailed);
+    scanAndGiveUp(state);
+    EXPECT_THAT(phaseLines(), ElementsAre("[Flow] Idle -> Starting\r\n", "[Flow] Starting -> Scanning\r\n",
+                                          "[Flow] Scanning -> Idle\r\n", "[Flow] Idle -> Abandoned\r\n",
+                                          "[Flow] Abandoned -> Idle\r\n"));
+}
+
 TEST_F(Flow, ASheetOnItsWayHidesTheEndOfTheScan) {
     FlowState state(context);
     context.state.connected = true;
