@@ -83,17 +83,18 @@ TW_UINT16 DataSource::dsEntry(const TW_IDENTITY* origin, TW_UINT32 group, TW_UIN
 
     if (isLogged(severity))
         logAt(severity, "--> ", dgName(group), " / ", datName(type), " / ", msgName(message));
-    TwainResult result;
-    try {
-        if (turn)
-            m_profiles.catchUp();
-        result = isNested && type != DAT_STATUS ? failure(TWCC_SEQERROR) : dispatch(group, type, message, data);
-    } catch (const std::bad_alloc&) {
-        result = failure(TWCC_LOWMEMORY);
-    } catch (const std::exception& error) {
-        logError("Unexpected failure: ", error.what());
-        result = failure(TWCC_BUMMER);
-    }
+    // Running out of memory is not logged: a record takes memory too.
+    const TwainResult result = platform::guarded(
+        [](const platform::Fault& fault) { return failure(fault.is<std::bad_alloc>() ? TWCC_LOWMEMORY : TWCC_BUMMER); },
+        [](const platform::Fault& fault) {
+            if (!fault.is<std::bad_alloc>())
+                logFault(fault);
+        },
+        [&] {
+            if (turn)
+                m_profiles.catchUp();
+            return isNested && type != DAT_STATUS ? failure(TWCC_SEQERROR) : dispatch(group, type, message, data);
+        });
     m_status.setLastCondition(result.condition);
     logAt(severity, "<-- ", result);
     return result.code;

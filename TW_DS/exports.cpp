@@ -1,4 +1,5 @@
 #include "TW_DS/library.h"
+#include "TW_DS/log.h"
 #include "platform/library.h"
 
 using namespace kestra;
@@ -21,12 +22,10 @@ extern "C" TW_UINT16 KESTRA_STDCALL DS_Entry(TW_IDENTITY* origin, TW_UINT32 grou
     // awaited.
     if (!platform::isAttached())
         return TWRC_FAILURE;
-    try {
+    return platform::guarded(TW_UINT16{TWRC_FAILURE}, logFault, [&] {
         // The first triplet is the manager's, before any other thread knows of the source.
         if (!library)
             library.create();
         return library->source().dsEntry(origin, group, type, message, data);
-    } catch (...) {
-        return TWRC_FAILURE;
-    }
+    });
 }

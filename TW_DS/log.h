@@ -1,6 +1,8 @@
 // The data source's log. Any thread may write to it; without a LogFile the records are dropped unformatted.
 #pragma once
 
+#include "platform/guard.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -61,6 +63,11 @@ void logWarning(const auto&... parts) {
 
 void logError(const auto&... parts) {
     logAt(Severity::Error, parts...);
+}
+
+// What a guard of the data source caught.
+inline void logFault(const platform::Fault& fault) {
+    logError("Unexpected failure: ", fault.what());
 }
 
 } // namespace kestra

@@ -36,7 +36,8 @@ uint32_t always(auto&& body) noexcept {
 
 // For an export that returns a value and no result code.
 uint32_t valueOf(auto&& read) noexcept {
-    return platform::isAttached() ? static_cast<uint32_t>(read()) : 0;
+    const auto value = [&] { return static_cast<uint32_t>(read()); };
+    return platform::isAttached() ? api::guarded(library->log, value, 0) : 0;
 }
 
 // For an export that cannot do without a pointer argument.

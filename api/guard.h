@@ -1,19 +1,14 @@
 #pragma once
 
 #include "logging/callback_log.h"
-
-#include <exception>
+#include "platform/guard.h"
 
 namespace kestra::api {
 
-// The result of `body`. An exception, which only a lack of memory can cause, is logged and becomes a result too.
-uint32_t guarded(const CallbackLog& log, auto&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        log(1, "Unexpected failure: %s\n", error.what());
-        return ERR_SEQUENCE_ERROR;
-    }
+// The result of `body`. An exception, which only a lack of memory can cause, is logged and becomes `failure`.
+uint32_t guarded(const CallbackLog& log, auto&& body, uint32_t failure = ERR_SEQUENCE_ERROR) noexcept {
+    const auto logFault = [&](const platform::Fault& fault) { log.unexpected(fault); };
+    return platform::guarded(failure, logFault, body);
 }
 
 } // namespace kestra::api

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/guard.h"
 #include "platform/text.h"
 
 #include <kestra/api.h>
@@ -31,6 +32,11 @@ public:
     // Level 1 is for operations and errors, 2 for traffic and dumps, 3 for every step. A line that is off is not
     // formatted.
     KESTRA_PRINTF(3, 4) void operator()(uint32_t level, const char* format, ...) const noexcept;
+
+    // What a guard of the library caught.
+    void unexpected(const platform::Fault& fault) const noexcept {
+        (*this)(1, "Unexpected failure: %s\n", fault.what());
+    }
 
 private:
     const char* m_prefix;

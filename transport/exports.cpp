@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "platform/library.h"
 #include "platform/module.h"
 #include "protocol/transport_exports.h"
@@ -18,12 +19,8 @@ template <class Body>
 uint32_t guarded(uint32_t failure, Body body) noexcept {
     if (!platform::isAttached())
         return failure;
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        library->log()(1, "Unexpected failure: %s\n", error.what());
-        return failure;
-    }
+    const auto logFault = [](const platform::Fault& fault) { library->log().unexpected(fault); };
+    return platform::guarded(failure, logFault, body);
 }
 
 } // namespace
@@ -57,9 +54,11 @@ uint32_t SetCB_DataInUsb(protocol::ImageObjectCallback image, protocol::DataObje
 }
 
 uint32_t Configure_KesUsb(const ApiConfig_t* config) {
-    if (config)
-        library->log().configure(config->logCallback, config->usblevel);
-    return ERR_NOERROR;
+    return guarded(ERR_NOERROR, [&] {
+        if (config)
+            library->log().configure(config->logCallback, config->usblevel);
+        return ERR_NOERROR;
+    });
 }
 
 uint32_t GetUsbVersion(char** text) {

@@ -51,13 +51,14 @@ constexpr const char* REQUIRED_EXPORTS[] = {"GetScannerSetup",
 // The API's callbacks carry no context.
 constinit std::atomic<KestraScannerInterface*> registered = nullptr;
 
+// For the callbacks, which the API's threads enter.
 void guarded(const char* callback, auto&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        writeLogRecord(Severity::Error, callback);
-        writeLogRecord(Severity::Error, error.what());
-    }
+    platform::guarded(
+        [&](const platform::Fault& fault) {
+            writeLogRecord(Severity::Error, callback);
+            writeLogRecord(Severity::Error, fault.what());
+        },
+        body);
 }
 
 // Older firmware sends a shorter block. What it lacks is zero.
