@@ -19,7 +19,7 @@ namespace {
 // The driver describes each page to the next driver of the chain, by setting that one's tags.
 std::map<Tag, int32_t> pageTags;
 
-Status KESTRA_ISIS_CALL nextDriver(NextDriverEntry*, uint32_t message, Param p1, Param p2) {
+int32_t KESTRA_ISIS_CALL nextDriver(NextDriverEntry*, uint32_t message, Param p1, Param p2) {
     if (message == PIX_TAG_SET_LONG)
         pageTags[lowHalf(p1)] = static_cast<int32_t>(p2);
     else if (message == PIX_TAG_SET_RATIONAL)
@@ -34,21 +34,21 @@ public:
         if (!m_library.bind(m_descriptor.entry, "PixMain"))
             throw std::runtime_error("KesUsb3.pxn cannot be loaded.");
         if (const Status status = send(PIX_DRV_LOADED))
-            throw std::runtime_error(platform::formatText("The driver is not installed properly (%d).", status));
+            throw std::runtime_error(platform::formatText("The driver is not installed properly (%d).", status.word()));
     }
 
     ~Driver() { send(PIX_DRV_EDRIVER); }
 
     Status send(uint16_t message, Param p1 = 0, Param p2 = 0) {
-        return m_descriptor.entry(m_descriptor.handle, message, p1, p2);
+        return Status::fromWord(m_descriptor.entry(m_descriptor.handle, message, p1, p2));
     }
 
     // Throws the driver's own words for an error.
     void check(Status status) {
-        if (status >= 0)
+        if (!status.failed())
             return;
         char text[ERROR_TEXT_SIZE] = {};
-        send(PIX_DRV_GET_STRING, static_cast<uint32_t>(status), toParam(text));
+        send(PIX_DRV_GET_STRING, static_cast<uint32_t>(status.word()), toParam(text));
         throw std::runtime_error(text);
     }
 
@@ -76,7 +76,7 @@ bool startPage(Driver& driver) {
 
     // The promise may have been made for a scan that then ends without another sheet.
     const Status status = driver.send(PIX_DRV_SPAGE);
-    if (errorOf(status) == -ISIS_NO_PAGE)
+    if (status.errorNumber() == ISIS_NO_PAGE)
         return false;
     driver.check(status);
     return true;
@@ -85,10 +85,10 @@ bool startPage(Driver& driver) {
 std::vector<uint8_t> readPage(Driver& driver) {
     std::vector<uint8_t> file;
     uint8_t chunk[16384];
-    Status count = 0;
-    while ((count = driver.send(PIX_DRV_DATA, sizeof chunk, toParam(chunk))) > 0)
-        file.insert(file.end(), chunk, chunk + count);
-    if (errorOf(count) != -ISIS_END_OF_ZONE)
+    Status count;
+    while ((count = driver.send(PIX_DRV_DATA, sizeof chunk, toParam(chunk))).word() > 0)
+        file.insert(file.end(), chunk, chunk + count.word());
+    if (count.errorNumber() != ISIS_END_OF_ZONE)
         driver.check(count);
 
     driver.check(driver.send(PIX_DRV_FORWARD));

@@ -1,7 +1,8 @@
 // What all parts of the bridge share.
 //
-// They report a failure in one of two ways. A `uint32_t` is a result code of the API or the driver, and an `int` is a
-// status for the host: 0, or minus an ISIS error number. Only the dispatcher adds the host's error id to that.
+// They report a failure in one of two ways. A `uint32_t` is a result code of the API or the driver, and a Status is
+// what the host is answered; statusOf turns the one into the other. Only the dispatcher adds the host's error id to a
+// Status.
 #pragma once
 
 #include "isis/bridge/bridge_log.h"
@@ -33,9 +34,5 @@ struct Context {
     const BridgeLog log;
     Settings settings; // the host's thread alone uses them
 };
-
-inline int statusOf(uint32_t code) {
-    return -MapErrorToIsis(code);
-}
 
 } // namespace kestra::isis

@@ -53,7 +53,7 @@ void Driver::KesICB(ImageInfo_t* info, unsigned char* image) noexcept {
 
 // ---- Uses ----
 
-int Driver::startUse() {
+Status Driver::startUse() {
     m_context.log(" Enter PIX_DRV_SDRIVER >>>");
     m_openCount = std::max(m_openCount, 1);
 
@@ -65,16 +65,16 @@ int Driver::startUse() {
     }
     m_context.settings = std::move(settings);
 
-    if (!m_link.isLoaded() && InitDriver() != 0)
-        return -ISIS_NO_SYSTEM_DRIVER;
-    if (const int status = ConnectScanner())
+    if (!m_link.isLoaded() && InitDriver())
+        return Status::error(ISIS_NO_SYSTEM_DRIVER);
+    if (const Status status = ConnectScanner())
         return status;
     return statusOf(m_parameters.lock()->ResetToDefaultProfile());
 }
 
-int Driver::endUse() {
+Status Driver::endUse() {
     if (m_openCount == 0 || --m_openCount > 0)
-        return 0;
+        return Status();
 
     abandonScan();
     if (m_context.state.connected)
@@ -90,14 +90,14 @@ void Driver::abandonScan() {
     m_source.dropSheet();
 }
 
-int Driver::InitDriver() {
+Status Driver::InitDriver() {
     if (const uint32_t code = m_link.LoadKesApi(m_callbacks))
         return statusOf(code);
 
     try {
         m_scanTsk.emplace([this](const std::stop_token& stop) { m_control.ScanTsk(stop); });
         m_docTsk.emplace([this](const std::stop_token& stop) { m_flow.DocTsk(stop); });
-        return 0;
+        return Status();
     } catch (const std::system_error&) {
         DeInitDriver();
         return statusOf(ERR_CB_THREAD);
@@ -120,7 +120,7 @@ void Driver::DeInitDriver() {
     m_link.unload();
 }
 
-int Driver::ConnectScanner() {
+Status Driver::ConnectScanner() {
     {
         const DocumentFlow::Draining draining(m_flow);
         if (const uint32_t code = m_link.ScannerConnect())
@@ -166,14 +166,16 @@ void Driver::setDriverName(const char* name) {
 
 // ---- The settings dialog ----
 
-int Driver::ProfileDialog(void* owner) {
+Status Driver::ProfileDialog(void* owner) {
     m_source.FlushDocs();
     const bool saved = m_parameters.lock()->SaveTagState(Parameters::Send::Yes);
     std::optional<std::string> answer = awaitDialogAnswer(owner);
 
     const auto parameters = m_parameters.lock();
-    const int status = answer ? statusOf(parameters->adoptDialogAnswer(std::move(*answer))) : ISIS_CANCELED;
-    if (saved && status == 0)
+    // A cancel is answered with the plain, positive number.
+    const Status status =
+        answer ? statusOf(parameters->adoptDialogAnswer(std::move(*answer))) : Status::value(ISIS_CANCELED);
+    if (saved && !status)
         parameters->DropTagState();
     else if (saved)
         parameters->RestoreTagState();

@@ -29,25 +29,25 @@ public:
 
 private:
     // driver.cpp
-    int startUse();
-    int endUse();
-    int InitDriver();
-    int ConnectScanner();
+    Status startUse();
+    Status endUse();
+    Status InitDriver();
+    Status ConnectScanner();
     void DeInitDriver();
     void abandonScan();
     void setDriverName(const char* name);
-    int ProfileDialog(void* owner);
+    Status ProfileDialog(void* owner);
     std::optional<std::string> awaitDialogAnswer(void* owner);
 
     // messages.cpp. Each of the families answers nothing to a message that is not its own.
     std::optional<Status> lifeMessage(const Call& call);
     std::optional<Status> pageMessage(const Call& call);
     std::optional<Status> settingMessage(const Call& call);
-    int tagQuery(const Call& call);
+    Status tagQuery(const Call& call);
     std::optional<int32_t> valueOutsideTags(Tag tag);
-    int setTag(const Call& call);
-    int setDefault(Tag tag);
-    int changeSavedStates(uint16_t message);
+    Status setTag(const Call& call);
+    Status setDefault(Tag tag);
+    Status changeSavedStates(uint16_t message);
 
     Context m_context;
     const ApiCallbacks m_callbacks;

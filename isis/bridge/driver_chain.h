@@ -23,7 +23,7 @@ public:
     explicit DriverChain(Context& context) : m_context(context) {}
 
     // A status of the bridge in the host's form. What another driver has answered is in that form already.
-    Status answer(int status) const { return status < 0 ? errorStatus(status, m_errorId) : status; }
+    Status answer(Status status) const { return status.withErrorId(m_errorId); }
 
     void setErrorId(uint16_t id) { m_errorId = id; }
     Status getString(const Call& call) const;
@@ -36,7 +36,7 @@ public:
     const NextDriverEntry& next() const { return m_nextDrivers[m_driverLevel + 1]; }
 
     // Gives the host's descriptor an instance of its own.
-    int newInstance(NextDriverEntry& descriptor) const;
+    Status newInstance(NextDriverEntry& descriptor) const;
 
     // PIX_DRV_NSTACK, PIX_DRV_NPAGE and PIX_DRV_NZONE, and the end message of each.
     Status enterLevel(const Call& call);

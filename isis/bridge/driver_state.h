@@ -6,7 +6,8 @@
 
 namespace kestra::isis {
 
-// The values of `scanStatus`, and of DocState. A negative `scanStatus` is minus the code of what ended the scan.
+// The values of `scanStatus`, which DocState answers as a Status. A negative `scanStatus` is minus the code of what
+// ended the scan.
 constexpr int SCAN_IDLE = 0;
 constexpr int SCAN_BUSY = 1;
 constexpr int SCAN_DOC_READY = 2; // only DocState answers this

@@ -46,6 +46,7 @@ int32_t isis::KesZ31_DeInit() {
     return 1;
 }
 
-Status isis::KesZ31_ImageProcessing(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
-    return driver ? driver->dispatch({descriptor, message, p1, p2}) : errorStatus(-ISIS_NOT_LOADED);
+int32_t isis::KesZ31_ImageProcessing(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
+    const Status status = driver ? driver->dispatch({descriptor, message, p1, p2}) : Status::error(ISIS_NOT_LOADED);
+    return status.word();
 }

@@ -18,32 +18,32 @@ Item itemOf(const Call& call) {
 
 // Runs `handler` on what `p2` points to.
 template <class T>
-int withTarget(const Call& call, auto handler) {
-    return call.p2 ? handler(*pointerOf<T>(call.p2)) : -ISIS_BAD_PARAMETER;
+Status withTarget(const Call& call, auto handler) {
+    return call.p2 ? handler(*pointerOf<T>(call.p2)) : Status::error(ISIS_BAD_PARAMETER);
 }
 
-int asRational(const Call& call, auto query) {
+Status asRational(const Call& call, auto query) {
     return withTarget<Rational>(call, [&](Rational& out) {
         int32_t value = 0;
-        const int status = query(value);
-        if (status == 0)
+        const Status status = query(value);
+        if (!status)
             out = {static_cast<uint32_t>(value), 1};
         return status;
     });
 }
 
 // Without a size, the host has asked for the text's length before.
-int asText(const Call& call, std::optional<size_t> size, auto query) {
+Status asText(const Call& call, std::optional<size_t> size, auto query) {
     return withTarget<char>(call, [&](char& buffer) {
         std::string text;
-        const int status = query(text);
-        if (status == 0)
+        const Status status = query(text);
+        if (!status)
             platform::copyText({&buffer, size.value_or(text.size() + 1)}, text);
         return status;
     });
 }
 
-int choiceQuery(const Call& call, const TagModel& tags) {
+Status choiceQuery(const Call& call, const TagModel& tags) {
     const Tag tag = call.tag();
     const auto choice = [&](int32_t& out) { return tags.ChoiceGetLong(tag, itemOf(call), out); };
     switch (lowHalf(call.message)) {
@@ -60,11 +60,11 @@ int choiceQuery(const Call& call, const TagModel& tags) {
     case PIX_CHOICE_GET_FLAGS:
         return withTarget<int32_t>(call, [&](auto& out) { return tags.ChoiceGetFlags(tag, out); });
     default:
-        return 0;
+        return Status();
     }
 }
 
-int valueQuery(const Call& call, const TagModel& tags) {
+Status valueQuery(const Call& call, const TagModel& tags) {
     const Tag tag = call.tag();
     const auto current = [&](int32_t& out) { return tags.GetTagLong(tag, itemOf(call), out); };
     const auto preset = [&](int32_t& out) { return tags.GetTagDefault(tag, itemOf(call), out); };
@@ -90,7 +90,10 @@ int valueQuery(const Call& call, const TagModel& tags) {
     case PIX_TAG_GET_TYPE:
         return withTarget<uint16_t>(call, [&](auto& out) { return tags.GetTagType(tag, out); });
     case PIX_TAG_GET_AFFECTCOUNT:
-        return withTarget<uint16_t>(call, [](auto& out) { return out = 0; });
+        return withTarget<uint16_t>(call, [](auto& out) {
+            out = 0;
+            return Status();
+        });
     default:
         return choiceQuery(call, tags);
     }
@@ -106,10 +109,10 @@ Status Driver::dispatch(const Call& call) noexcept try {
     return m_chain.answer(tagQuery(call));
 } catch (const std::bad_alloc&) {
     m_context.log(" KesUsb3: Error OUT OF MEMORY");
-    return m_chain.answer(-ISIS_NO_MEMORY);
+    return m_chain.answer(Status::error(ISIS_NO_MEMORY));
 } catch (const std::exception& error) {
     m_context.log(" KesUsb3: Error %s", error.what());
-    return m_chain.answer(-ISIS_UNKNOWN_ERROR);
+    return m_chain.answer(Status::error(ISIS_UNKNOWN_ERROR));
 }
 
 std::optional<Status> Driver::lifeMessage(const Call& call) {
@@ -118,23 +121,23 @@ std::optional<Status> Driver::lifeMessage(const Call& call) {
         if (m_openCount++ == 0)
             m_chain.unlinkAll();
         m_chain.leaveAllLevels();
-        return 0;
+        return Status();
     case PIX_DRV_PERMS:
         setDriverName(pointerOf<const char>(call.p1));
-        return 0;
+        return Status();
     case PIX_DRV_SETNEXT:
         m_chain.setNext(pointerOf<const NextDriverEntry>(call.p1));
-        return 0;
+        return Status();
     case PIX_DRV_GETNEXT:
         if (call.p2)
             *pointerOf<NextDriverEntry>(call.p2) = m_chain.next();
-        return 0;
+        return Status();
     case PIX_DRV_CONFIGURE:
         m_openCount = std::max(m_openCount, 1);
-        return 0;
+        return Status();
     case PIX_DRV_SET_ERROR:
         m_chain.setErrorId(lowHalf(call.p1));
-        return 0;
+        return Status();
     case PIX_DRV_GET_STRING:
         return m_chain.getString(call);
     case PIX_DRV_NDRIVER:
@@ -159,7 +162,7 @@ std::optional<Status> Driver::pageMessage(const Call& call) {
     case PIX_DRV_EZONE:
         m_pages.end(lowHalf(call.message));
         m_chain.leaveLevel(call);
-        return 0;
+        return Status();
     case PIX_DRV_STACK:
         return m_chain.answer(withTarget<uint32_t>(call, [&](auto& out) { return m_pages.stack(out); }));
     case PIX_DRV_SPAGE:
@@ -173,7 +176,7 @@ std::optional<Status> Driver::pageMessage(const Call& call) {
         return m_chain.forward(call);
     case PIX_DRV_SCANAHEADCLEAR:
         m_source.FlushDocs();
-        return 0;
+        return Status();
     default:
         return std::nullopt;
     }
@@ -187,15 +190,16 @@ std::optional<Status> Driver::settingMessage(const Call& call) {
     case PIX_TAG_SET_LENGTH:
     case PIX_DRV_SENDPARAMS: {
         // The next driver sees every setting, since a tag that is unknown or locked here may be one of its own.
-        const int status = setTag(call);
-        return status < 0 && status != -ISIS_TAG_NOT_FOUND ? m_chain.answer(status) : m_chain.forward(call);
+        const Status status = setTag(call);
+        return status.failed() && status != Status::error(ISIS_TAG_NOT_FOUND) ? m_chain.answer(status)
+                                                                              : m_chain.forward(call);
     }
     case PIX_TAG_SET_DEFAULT:
         return m_chain.answer(setDefault(call.tag()));
     case PIX_TAG_SAVE_VALUE:
     case PIX_TAG_FLUSH_VALUE:
     case PIX_TAG_RESTORE_VALUE:
-        return m_chain.answer(call.tag() == TAG_ALLTAGS ? changeSavedStates(lowHalf(call.message)) : 0);
+        return m_chain.answer(call.tag() == TAG_ALLTAGS ? changeSavedStates(lowHalf(call.message)) : Status());
     case PIX_TAG_SAVE_FILE:
     case PIX_TAG_RESTORE_FILE:
     case PIX_TAG_SAVE_FILEEX:
@@ -210,7 +214,7 @@ std::optional<Status> Driver::settingMessage(const Call& call) {
     }
 }
 
-int Driver::setTag(const Call& call) {
+Status Driver::setTag(const Call& call) {
     const auto setLong = [&](Param value) {
         return m_parameters.lock()->SetTagLong(call.tag(), itemOf(call), static_cast<int32_t>(value));
     };
@@ -220,37 +224,38 @@ int Driver::setTag(const Call& call) {
             m_source.yieldProc = reinterpret_cast<YieldFunction*>(call.p2);
         return setLong(call.p2);
     case PIX_TAG_SET_RATIONAL:
-        return withTarget<const Rational>(
-            call, [&](auto& value) { return value.denominator ? setLong(value.numerator / value.denominator) : 0; });
+        return withTarget<const Rational>(call, [&](auto& value) {
+            return value.denominator ? setLong(value.numerator / value.denominator) : Status();
+        });
     case PIX_TAG_SET_ASCII:
         return withTarget<const char>(call,
                                       [&](auto& text) { return m_parameters.lock()->SetTagAscii(call.tag(), &text); });
     case PIX_DRV_SENDPARAMS:
         return withTarget<const char>(call, [&](auto& text) {
             m_parameters.lock()->tags.SendParams(&text);
-            return 0;
+            return Status();
         });
     default:
-        return 0;
+        return Status();
     }
 }
 
-int Driver::setDefault(Tag tag) {
+Status Driver::setDefault(Tag tag) {
     if (tag != TAG_ALLTAGS && !m_parameters.lock()->tags.FindTag(tag))
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
 
     // The scan ends first: a scanner that is running takes no profile.
     m_source.FlushDocs();
     return m_parameters.lock()->SetTagDefault(tag);
 }
 
-int Driver::changeSavedStates(uint16_t message) {
+Status Driver::changeSavedStates(uint16_t message) {
     const auto parameters = m_parameters.lock();
     if (message == PIX_TAG_SAVE_VALUE)
-        return parameters->SaveTagState(Parameters::Send::No) ? 0 : -ISIS_NO_MEMORY;
+        return parameters->SaveTagState(Parameters::Send::No) ? Status() : Status::error(ISIS_NO_MEMORY);
     if (message == PIX_TAG_FLUSH_VALUE) {
         parameters->DropTagState();
-        return 0;
+        return Status();
     }
     if (m_context.log.enabled(LOG_SAVE_RESTORE))
         m_context.log(" PIX_TAG_RESTORE_VALUE >>>");
@@ -258,12 +263,12 @@ int Driver::changeSavedStates(uint16_t message) {
 }
 
 // Any other message answers 0.
-int Driver::tagQuery(const Call& call) {
+Status Driver::tagQuery(const Call& call) {
     if (lowHalf(call.message) == PIX_TAG_GET_LONG) {
         if (const std::optional<int32_t> value = valueOutsideTags(call.tag())) {
             return withTarget<int32_t>(call, [&](auto& out) {
                 out = *value;
-                return 0;
+                return Status();
             });
         }
     }

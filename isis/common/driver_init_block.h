@@ -62,9 +62,9 @@ struct DriverInitBlock {
     void (*timerStart)() = nullptr;
     void (*timerStop)() = nullptr;
 
-    // Each text lasts until the next call of the same function.
+    // Each text lasts until the next call of the same function. `result` is the word of a Status.
     const char* (*messageName)(uint32_t message) = nullptr;
-    const char* (*messageTrace)(uint32_t message, Param p1, Param p2, Status result) = nullptr;
+    const char* (*messageTrace)(uint32_t message, Param p1, Param p2, int32_t result) = nullptr;
 
     // `value` holds the default of a read, or what is to be written. Both answer 1.
     int32_t (*iniInt)(const char* key, int32_t* value, IniMode mode) = nullptr;
@@ -82,7 +82,7 @@ struct DriverInitBlock {
 static_assert(sizeof(void*) != 4 || sizeof(DriverInitBlock) == 108);
 
 // What KesZ31_ImageProcessing answers to the PIX_DRV_EDRIVER that ends the last use: the shell then unloads it.
-constexpr Status LAST_USE_ENDED = 1;
+constexpr Status LAST_USE_ENDED = Status::value(1);
 
 extern "C" {
 

@@ -15,12 +15,54 @@ namespace kestra::isis {
 // A message parameter: a value or a pointer.
 using Param = uintptr_t;
 
-// What a message answers. An error carries minus its number in the high half; see errorStatus.
-using Status = int32_t;
+// What a message answers: 0 or a value of its own, such as a count of bytes, or an error. An error carries minus its
+// ISIS number in the high half and, in the low half, the id that the host has set with PIX_DRV_SET_ERROR; only the
+// shell's own errors are plain negative numbers. Inside the driver a failure is a result code of the API or of the
+// driver, a uint32_t, until statusOf makes it a Status.
+class Status {
+public:
+    constexpr Status() = default;
+
+    // A value of any other type, such as a result code, is refused.
+    static constexpr Status value(int32_t value) { return Status(value); }
+    template <class Other>
+    static Status value(Other) = delete;
+
+    // `number` is an ISIS error number, which is positive.
+    static constexpr Status error(int number, uint16_t errorId = 0) {
+        return Status(static_cast<int32_t>(static_cast<uint32_t>(-number) << 16 | errorId));
+    }
+
+    // The shell's own errors.
+    static constexpr Status plainError(int number) { return Status(-number); }
+
+    // As the interface carries it, in the result of a DriverFunction.
+    static constexpr Status fromWord(int32_t word) { return Status(word); }
+    constexpr int32_t word() const { return m_word; }
+
+    constexpr bool failed() const { return m_word < 0; }
+
+    // True for every status but 0.
+    constexpr explicit operator bool() const { return m_word != 0; }
+
+    // The ISIS number in the high half of an error, and 0 for a status that is none.
+    constexpr int errorNumber() const { return failed() ? -static_cast<int16_t>(m_word >> 16) : 0; }
+
+    // Adds the host's error id to an error of the driver's own. What another driver answers has its id already.
+    constexpr Status withErrorId(uint16_t errorId) const { return failed() ? Status(m_word | errorId) : *this; }
+
+    constexpr bool operator==(const Status&) const = default;
+
+private:
+    constexpr explicit Status(int32_t word) : m_word(word) {}
+
+    int32_t m_word = 0;
+};
 
 struct NextDriverEntry;
 
-using DriverFunction = Status KESTRA_ISIS_CALL(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2);
+// Answers the word of a Status.
+using DriverFunction = int32_t KESTRA_ISIS_CALL(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2);
 
 // A driver descriptor: how to reach one driver of the chain.
 struct NextDriverEntry {
@@ -77,16 +119,6 @@ constexpr uint16_t highHalf(Param value) {
 // The `p1` of the tag and choice messages.
 constexpr Param tagArgument(Tag tag, uint16_t qualifier = 0) {
     return Param{qualifier} << 16 | tag;
-}
-
-// `error` is minus an error number, and `errorId` what the host has set with PIX_DRV_SET_ERROR.
-constexpr Status errorStatus(int error, uint16_t errorId = 0) {
-    return static_cast<Status>(static_cast<uint32_t>(error) << 16 | errorId);
-}
-
-// Minus the error number of a status that errorStatus made.
-constexpr int16_t errorOf(Status status) {
-    return static_cast<int16_t>(status >> 16);
 }
 
 template <class T>

@@ -143,4 +143,9 @@ int MapErrorToIsis(uint32_t code) {
     return result ? result->isisError : ISIS_UNKNOWN_ERROR;
 }
 
+Status statusOf(uint32_t code) {
+    const int error = MapErrorToIsis(code);
+    return error == 0 ? Status() : Status::error(error);
+}
+
 } // namespace kestra::isis

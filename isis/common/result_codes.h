@@ -1,6 +1,8 @@
 // The result codes inside the driver, which are the API's and the bridge's own: their names, and their ISIS errors.
 #pragma once
 
+#include "isis/common/isis.h"
+
 #include <cstdint>
 
 namespace kestra::isis {
@@ -29,5 +31,8 @@ const char* ControlTypeName(uint32_t type);
 
 // The positive ISIS error number of a result code, and 0 for success.
 int MapErrorToIsis(uint32_t code);
+
+// The one way from a result code to what the host is answered: its ISIS error, or 0 for success.
+Status statusOf(uint32_t code);
 
 } // namespace kestra::isis

@@ -55,8 +55,8 @@ const char* messageName(uint32_t message) {
     return guarded("", [&] { return shell->messageName(message); });
 }
 
-const char* messageTrace(uint32_t message, Param p1, Param p2, Status result) {
-    return guarded("", [&] { return shell->messageTrace({message, p1, p2, result}); });
+const char* messageTrace(uint32_t message, Param p1, Param p2, int32_t result) {
+    return guarded("", [&] { return shell->messageTrace({message, p1, p2, Status::fromWord(result)}); });
 }
 
 int32_t iniInt(const char* key, int32_t* value, IniMode mode) {
@@ -87,19 +87,19 @@ constexpr DriverInitBlock SERVICES{
 
 } // namespace
 
-// The shell's own errors are plain negative numbers, unlike the bridge's.
-extern "C" Status KESTRA_ISIS_CALL PixMain(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
+extern "C" int32_t KESTRA_ISIS_CALL PixMain(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
     if (!platform::isAttached()) {
         platform::debugOutput("KesZ31.PXN: FUNCTION CALL AFTER PROCESS DETACH\r\n");
-        return -ISIS_NOT_LOADED;
+        return Status::plainError(ISIS_NOT_LOADED).word();
     }
-    return guarded(-ISIS_NO_MEMORY, [&] {
+    const Status status = guarded(Status::plainError(ISIS_NO_MEMORY), [&] {
         if (std::exchange(firstCall, false)) {
             if (const Status failure = shell.create(SERVICES).start())
                 return failure;
         }
-        return shell ? shell->handle(descriptor, message, p1, p2) : -ISIS_NO_SYSTEM_DRIVER;
+        return shell ? shell->handle(descriptor, message, p1, p2) : Status::plainError(ISIS_NO_SYSTEM_DRIVER);
     });
+    return status.word();
 }
 
 } // namespace kestra::isis

@@ -82,7 +82,7 @@ struct Parts {
 // The out-value at p2, which a message that failed has not written.
 template <class Value, class Describe>
 std::string answerOf(const AnsweredCall& call, Describe describe) {
-    return call.result >= 0 ? valueAt<Value>(call.p2, describe) : "";
+    return !call.result.failed() ? valueAt<Value>(call.p2, describe) : "";
 }
 
 Parts decodeTagMessage(const AnsweredCall& call) {
@@ -113,9 +113,9 @@ Parts decodeTagMessage(const AnsweredCall& call) {
         return {tag, answerOf<uint16_t>(call, nameOfTag)};
     case PIX_TAG_GET_ASCII:
     case PIX_TAG_GET_ASCII_DEF: // the qualifier is the size of the buffer
-        return {tag, "", result >= 0 ? quotedTextAt(p2, highHalf(p1)) : ""};
+        return {tag, "", !result.failed() ? quotedTextAt(p2, highHalf(p1)) : ""};
     case PIX_CHOICE_GET_ASCII:
-        return {tag, "", result >= 0 ? quotedTextAt(p2) : ""};
+        return {tag, "", !result.failed() ? quotedTextAt(p2) : ""};
     case PIX_TAG_SET_ASCII:
         return {tag, "", quotedTextAt(p2)};
     case PIX_TAG_SET_LONG:
@@ -196,7 +196,7 @@ Parts decode(const AnsweredCall& call) {
         return {decimal(p1)};
     case PIX_DRV_GET_STRING:
         return {formatText("%d %04X", static_cast<int16_t>(highHalf(p1)), lowHalf(p1)),
-                result >= 0 ? textAt(p2, ERROR_TEXT_SIZE) : ""};
+                !result.failed() ? textAt(p2, ERROR_TEXT_SIZE) : ""};
     case PIX_DRV_GETINST:
         return {halves(p1) + ", " + eightDigits(p2) + '(' + answerOf<uint32_t>(call, eightDigits) + ')'};
     case PIX_DRV_SDRIVER:
@@ -214,9 +214,9 @@ Parts decode(const AnsweredCall& call) {
 
 // The log is read by the maker's support, so its error texts are always the shell's English ones.
 std::string ResultText(Status result) {
-    if (result >= 0)
-        return result == 0 ? "." : hexadecimal(static_cast<Param>(result));
-    const int16_t error = errorOf(result);
+    if (!result.failed())
+        return result ? hexadecimal(static_cast<Param>(result.word())) : ".";
+    const auto error = static_cast<int16_t>(-result.errorNumber());
     const std::string text = formatText("Error: %d ", error) + ErrorTextFrom(platform::ownModuleHandle(), error);
     return text.substr(0, MAX_RESULT_LENGTH);
 }

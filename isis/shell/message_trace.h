@@ -10,7 +10,7 @@ struct AnsweredCall {
     uint32_t message = 0;
     Param p1 = 0;
     Param p2 = 0;
-    Status result = 0;
+    Status result;
 };
 
 // The message with its decoded parameters and its result, in 255 characters at most. Empty for a message that `filter`

@@ -56,21 +56,22 @@ Status Shell::start() {
     const bool bound = BindKesScn();
     if (!bound || !loadTexts()) {
         UnbindKesScn();
-        return bound ? -ISIS_BAD_HANDLE : -ISIS_NO_SYSTEM_DRIVER;
+        return Status::plainError(bound ? ISIS_BAD_HANDLE : ISIS_NO_SYSTEM_DRIVER);
     }
     m_running = true;
     m_log.LogPrintf("%s\r\n", std::string(RULE_LENGTH, '+').c_str());
-    return 0;
+    return Status();
 }
 
 Status Shell::handle(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
     if (!m_running)
-        return -ISIS_NO_SYSTEM_DRIVER;
+        return Status::plainError(ISIS_NO_SYSTEM_DRIVER);
 
     const Counted call(m_callsUnderWay);
     m_tracer.enter(message);
-    const Status result = lowHalf(message) == PIX_DRV_CONFIGURE ? ConfigureDialog(pointerOf<void>(p1))
-                                                                : m_bridge.process(descriptor, message, p1, p2);
+    const Status result = lowHalf(message) == PIX_DRV_CONFIGURE
+                              ? ConfigureDialog(pointerOf<void>(p1))
+                              : Status::fromWord(m_bridge.process(descriptor, message, p1, p2));
     m_tracer.TraceMessage({message, p1, p2, result});
 
     const bool lastUseEnded = lowHalf(message) == PIX_DRV_EDRIVER && result == LAST_USE_ENDED;
@@ -78,7 +79,7 @@ Status Shell::handle(NextDriverEntry* descriptor, uint32_t message, Param p1, Pa
         m_running = false;
     if (!m_running && m_callsUnderWay == 1)
         UnbindKesScn();
-    return lastUseEnded ? 0 : result;
+    return lastUseEnded ? Status() : result;
 }
 
 const char* Shell::messageName(uint32_t message) {
@@ -128,7 +129,7 @@ Status Shell::ConfigureDialog(void* ownerWindow) const {
     const int32_t current = stored >= 0 && stored < PAGE_SIZE_COUNT ? stored : PAGE_SIZE_A4;
     if (const auto picked = askForPageSize(m_block, ownerWindow, current))
         writeDefaultPageSize(m_block, *picked);
-    return 0;
+    return Status();
 }
 
 } // namespace kestra::isis

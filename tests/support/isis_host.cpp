@@ -85,8 +85,8 @@ std::string driverLog() {
     return platform::readFile(platform::toPath(LOG_FILE)).value_or("");
 }
 
-int outcomeOf(Status status) {
-    return status < INT16_MIN ? errorOf(status) : status;
+int outcomeOf(int32_t status) {
+    return status < INT16_MIN ? -Status::fromWord(status).errorNumber() : status;
 }
 
 GuardedBuffer::GuardedBuffer(size_t size) : m_bytes(size + GUARD_SIZE, FILLER) {}
@@ -106,7 +106,7 @@ std::string GuardedBuffer::text() const {
     return {content.begin(), end};
 }
 
-Status RecordingDriver::receive(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
+int32_t RecordingDriver::receive(NextDriverEntry* descriptor, uint32_t message, Param p1, Param p2) {
     Call call{message, p1, p2};
     if (message == PIX_TAG_SET_LONG) {
         call.number = static_cast<int32_t>(p2);
@@ -148,7 +148,7 @@ IsisHost::~IsisHost() {
     currentYield = nullptr;
 }
 
-Status IsisHost::send(uint32_t message, Param p1, Param p2) {
+int32_t IsisHost::send(uint32_t message, Param p1, Param p2) {
     if (lowHalf(message) == PIX_DRV_LOADED || (lowHalf(message) == PIX_DRV_SDRIVER && m_uses == 0))
         ++m_uses;
     else if (lowHalf(message) == PIX_DRV_EDRIVER && m_uses > 0)
@@ -192,7 +192,7 @@ void IsisHost::setYield(std::function<int16_t()> yield) {
     send(PIX_TAG_SET_LONG, TAG_YIELDPROC, toParam(&yieldProcedure));
 }
 
-std::string IsisHost::errorText(Status status) {
+std::string IsisHost::errorText(int32_t status) {
     return askText(PIX_DRV_GET_STRING, static_cast<uint32_t>(status), ERROR_TEXT_SIZE).value;
 }
 

@@ -27,8 +27,8 @@ void setDriverSetting(std::string_view key, std::string_view value);
 void enableDriverLog(int level = 1);
 std::string driverLog();
 
-// Minus the error number of a status, whether the shell's or the bridge's. Any other status as it is.
-int outcomeOf(isis::Status status);
+// Minus the error number of a status's word, whether the shell's or the bridge's. Any other word as it is.
+int outcomeOf(int32_t status);
 
 // Room for an out-value, with guard bytes behind it and no zero in it.
 class GuardedBuffer {
@@ -67,8 +67,8 @@ public:
     // The calls since the last time.
     std::vector<Call> take() { return std::exchange(m_calls, {}); }
 
-    // Decides the result of each call. Without it every call succeeds.
-    std::function<isis::Status(const Call&)> answer;
+    // Decides the result of each call, the word of a status. Without it every call succeeds.
+    std::function<int32_t(const Call&)> answer;
 
 private:
     static isis::DriverFunction receive;
@@ -121,7 +121,8 @@ public:
     IsisHost(const IsisHost&) = delete;
     IsisHost& operator=(const IsisHost&) = delete;
 
-    isis::Status send(uint32_t message, isis::Param p1 = 0, isis::Param p2 = 0);
+    // Answers the word of a status, as a host sees it.
+    int32_t send(uint32_t message, isis::Param p1 = 0, isis::Param p2 = 0);
     int call(uint32_t message, isis::Param p1 = 0, isis::Param p2 = 0) { return outcomeOf(send(message, p1, p2)); }
 
     // Sends a message whose `p2` is a guarded out-value.
@@ -156,7 +157,7 @@ public:
     // Has the driver call this while it waits for a page. A negative answer aborts.
     void setYield(std::function<int16_t()> yield);
 
-    std::string errorText(isis::Status status);
+    std::string errorText(int32_t status);
 
     // ---- Tags ----
 

@@ -18,56 +18,56 @@ constexpr int32_t BARDATA_WITH_FORWARD = 2;
 
 } // namespace
 
-int PageMessages::stack(uint32_t& answer) {
+Status PageMessages::stack(uint32_t& answer) {
     const bool scansForIt = m_context.settings.feederDazurada > 0;
-    int status = 0;
+    Status status;
     if (!m_source.pageDoc())
         status = scansForIt ? m_source.NextScan() : m_source.WaitForPaper();
 
-    answer = status == 0 ? STACK_LOADED : status == -ISIS_NO_PAGE ? STACK_EMPTY : STACK_ERROR;
-    return answer == STACK_EMPTY && !scansForIt ? 0 : status;
+    answer = !status ? STACK_LOADED : status == Status::error(ISIS_NO_PAGE) ? STACK_EMPTY : STACK_ERROR;
+    return answer == STACK_EMPTY && !scansForIt ? Status() : status;
 }
 
-int PageMessages::startPage() {
+Status PageMessages::startPage() {
     while (true) {
-        if (const int status = m_source.pageDoc() ? 0 : m_source.NextScan())
+        if (const Status status = m_source.pageDoc() ? Status() : m_source.NextScan())
             return status;
 
-        const int status = m_source.PrepareImageTransfer();
-        m_pageInProgress = status == 0;
-        if (status != -ISIS_EMPTY_WINDOW)
+        const Status status = m_source.PrepareImageTransfer();
+        m_pageInProgress = !status;
+        if (status != Status::error(ISIS_EMPTY_WINDOW))
             return status;
-        if (const int refusal = skipEmptyWindow())
+        if (const Status refusal = skipEmptyWindow())
             return refusal;
     }
 }
 
 // Answers 0 when the host need not hear of it.
-int PageMessages::skipEmptyWindow() {
+Status PageMessages::skipEmptyWindow() {
     if (const auto parameters = m_parameters.lock();
         parameters->tags(TAG_DETECTJOBSEP) == JOBSEP_DELETE && m_source.pageDoc()->patchCode) {
         m_source.dropSheet();
         parameters->tags(TAG_WINDOW) = 1;
-        return -ISIS_BATCH_SEPARATOR;
+        return Status::error(ISIS_BATCH_SEPARATOR);
     }
 
     const int32_t mode = m_context.settings.blankPageMode;
     if (mode != BLANK_PAGE_SKIP)
-        return mode == BLANK_PAGE_ENDS_BATCH ? -ISIS_NO_PAGE : -ISIS_EMPTY_WINDOW;
+        return Status::error(mode == BLANK_PAGE_ENDS_BATCH ? ISIS_NO_PAGE : ISIS_EMPTY_WINDOW);
     m_source.endImage();
-    return 0;
+    return Status();
 }
 
 Status PageMessages::data(size_t size, uint8_t* buffer) {
     if (size == 0)
-        return 0;
+        return Status();
     if (!buffer)
-        return m_chain.answer(-ISIS_BAD_PARAMETER);
+        return m_chain.answer(Status::error(ISIS_BAD_PARAMETER));
 
     ImageSlot* image = m_source.image();
     if (!image || !image->page) {
         m_pageInProgress = false;
-        return m_chain.answer(-ISIS_NO_PAGE);
+        return m_chain.answer(Status::error(ISIS_NO_PAGE));
     }
 
     const Bytes rest = image->page->subspan(image->transferred);
@@ -77,14 +77,14 @@ Status PageMessages::data(size_t size, uint8_t* buffer) {
         if ((window == 0 || window == 1) && barData < BARDATA_WITH_FORWARD)
             ForwardBarData(barData == BARDATA_AFTER_DATA);
         m_pageInProgress = false;
-        return m_chain.answer(-ISIS_END_OF_ZONE);
+        return m_chain.answer(Status::error(ISIS_END_OF_ZONE));
     }
 
     size = std::min({size, rest.size(), MAX_DATA_SIZE});
     std::memcpy(buffer, rest.data(), size);
     image->transferred += size;
     const Status passed = m_chain.passData(size, buffer);
-    return passed < 0 ? passed : static_cast<Status>(size);
+    return passed.failed() ? passed : Status::value(static_cast<int32_t>(size));
 }
 
 void PageMessages::forward() {

@@ -16,8 +16,8 @@ public:
     PageMessages(Context& context, PageSource& source, DriverChain& chain, Monitor<Parameters>& parameters)
         : m_context(context), m_source(source), m_chain(chain), m_parameters(parameters) {}
 
-    int stack(uint32_t& answer);
-    int startPage();
+    Status stack(uint32_t& answer);
+    Status startPage();
 
     // Answers how many bytes there are in `buffer`, or an error in the host's form.
     Status data(size_t size, uint8_t* buffer);
@@ -28,7 +28,7 @@ public:
     void end(uint16_t message);
 
 private:
-    int skipEmptyWindow();
+    Status skipEmptyWindow();
     void ForwardBarData(bool withTags);
     void send(const NextDriverEntry& target, const Announcements& announcements);
 

@@ -39,8 +39,8 @@ size_t kindOfImage(const ImageSlot& slot, size_t stream) {
 }
 
 // DocState, in which a scan that has just ended means that there are no more pages.
-int stateForHost(const FlowState& flow) {
-    return flow.hasJustEnded() ? -ISIS_NO_PAGE : flow.DocState();
+Status stateForHost(const FlowState& flow) {
+    return flow.hasJustEnded() ? Status::error(ISIS_NO_PAGE) : flow.DocState();
 }
 
 uint32_t sheetsToScan(const TagModel& tags) {
@@ -63,25 +63,25 @@ std::optional<steady_clock::time_point> busyDeadline(Parameters& parameters) {
 
 // ---- Sheets ----
 
-int PageSource::WaitForPaper() {
+Status PageSource::WaitForPaper() {
     auto flow = m_flow.lock();
     if (flow->hasJustEnded())
-        return -ISIS_NO_PAGE;
+        return Status::error(ISIS_NO_PAGE);
 
     // A running scan may have its last sheet on the way although the feeder is empty.
     const auto time = std::max<std::chrono::seconds>(m_context.settings.manualfeedTimeout * 1s, MIN_PAPER_WAIT);
-    flow.waitFor(time, [&] { return flow->feederState || flow->hasSheets() || flow->DocState() != SCAN_BUSY; });
+    flow.waitFor(time, [&] { return flow->feederState || flow->hasSheets() || flow->DocState() != DOC_BUSY; });
 
-    if (const int state = flow->DocState(); state < 0) {
+    if (const Status state = flow->DocState(); state.failed()) {
         flow->ResetScanResult();
         return state;
     }
-    return flow->hasSheets() || flow->feederState ? 0 : -ISIS_NO_PAGE;
+    return flow->hasSheets() || flow->feederState ? Status() : Status::error(ISIS_NO_PAGE);
 }
 
-int PageSource::NextScan() {
-    int state = checkScanEnd();
-    if (state < 0)
+Status PageSource::NextScan() {
+    Status state = checkScanEnd();
+    if (state.failed())
         return state;
 
     Deadline deadline;
@@ -92,34 +92,34 @@ int PageSource::NextScan() {
 
         // From a window or its yield procedure, the host may have taken a sheet itself or have given the scan up.
         if (m_pageDoc)
-            return 0;
+            return Status();
         if (m_flushCount != flushes)
-            return -ISIS_NO_PAGE;
+            return Status::error(ISIS_NO_PAGE);
 
-        const int previous = std::exchange(state, stateForHost(*m_flow.lock()));
-        if (state == SCAN_DOC_READY)
+        const Status previous = std::exchange(state, stateForHost(*m_flow.lock()));
+        if (state == DOC_READY)
             return takeSheet();
-        if (state < 0) {
-            m_context.log("NextScan Error  %d", state);
+        if (state.failed()) {
+            m_context.log("NextScan Error  %d", -state.errorNumber());
             m_control.RequestScanStop();
             return state;
         }
-        if (state == SCAN_ENDED) {
+        if (state == DOC_ENDED) {
             FlushDocs();
-            if (previous == SCAN_BUSY) {
+            if (previous == DOC_BUSY) {
                 m_context.log("NextScan  Done");
-                return -ISIS_NO_PAGE;
+                return Status::error(ISIS_NO_PAGE);
             }
             m_context.log("NextScan Done Start ");
             flushes = m_flushCount;
         }
-        if (const int status = state == SCAN_BUSY ? waitWhileBusy(deadline) : startScan())
+        if (const Status status = state == DOC_BUSY ? waitWhileBusy(deadline) : startScan())
             return status;
     }
 }
 
 // A scan that has failed or just ended is reported once, and ends the host's batch. Otherwise answers DocState.
-int PageSource::checkScanEnd() {
+Status PageSource::checkScanEnd() {
     const bool scanAhead = m_parameters.lock()->tags(TAG_SCANAHEAD) != 0;
     const auto flow = m_flow.lock();
     if (flow->scanAheadActive && !scanAhead) {
@@ -127,36 +127,36 @@ int PageSource::checkScanEnd() {
         m_context.log("NextScan ScanAhead stopped");
     }
 
-    const int state = stateForHost(*flow);
-    if (state < 0)
+    const Status state = stateForHost(*flow);
+    if (state.failed())
         flow->ResetScanResult();
     return state;
 }
 
-int PageSource::takeSheet() {
+Status PageSource::takeSheet() {
     m_pageDoc = m_flow.lock()->takeDoc();
     m_context.log("NextScan New Doc");
     return NextDocImage();
 }
 
-int PageSource::startScan() {
+Status PageSource::startScan() {
     // The stop that ended the last scan reads the counters back, and this scan must go on from them.
-    if (const int status = m_control.awaitIdle())
+    if (const Status status = m_control.awaitIdle())
         return status;
-    if (const auto flow = m_flow.lock(); flow->DocState() != SCAN_IDLE) {
-        return 0;
+    if (const auto flow = m_flow.lock(); flow->DocState() != DOC_IDLE) {
+        return Status();
     } else if (!flow->feederState) {
         m_context.log("NextScan Idle Feeder Empty ");
-        return -ISIS_NO_PAGE;
+        return Status::error(ISIS_NO_PAGE);
     }
 
     ScanPlan plan;
-    int status = planScan(plan);
-    if (status == 0) {
+    Status status = planScan(plan);
+    if (!status) {
         m_context.log("NextScan Idle Start ");
         status = m_control.RequestScanStart(std::move(plan));
         if (status)
-            m_context.log("NextScan Start Error  %d", -status);
+            m_context.log("NextScan Start Error  %d", status.errorNumber());
     }
     if (status)
         FlushDocs();
@@ -164,7 +164,7 @@ int PageSource::startScan() {
 }
 
 // Sends the profile.
-int PageSource::planScan(ScanPlan& plan) {
+Status PageSource::planScan(ScanPlan& plan) {
     const auto parameters = m_parameters.lock();
     if (const uint32_t code = parameters->UpdateScannerProfile(Parameters::Send::Yes)) {
         m_context.log("NextScan Parameter Error  %u", code);
@@ -181,26 +181,27 @@ int PageSource::planScan(ScanPlan& plan) {
             .manualTimeout = tags(TAG_MANUALTIMEOUT) * 1s,
             .profile = parameters->store.profile()};
     parameters->store.markStale(); // the scan moves the counters on
-    return 0;
+    return Status();
 }
 
-int PageSource::waitWhileBusy(Deadline& deadline) {
+Status PageSource::waitWhileBusy(Deadline& deadline) {
+    // The procedure answers minus an error number.
     if (const int answer = yieldProc ? yieldProc() : 0; answer < 0) {
         m_context.log("-- YIELDPROC [%d] --> ABORTED --", answer);
         m_flow.lock()->SignalScanStop();
-        return answer;
+        return Status::error(-answer);
     }
 
     if (!deadline)
         deadline = busyDeadline(*m_parameters.lock());
 
     auto flow = m_flow.lock();
-    const bool busy = !flow.waitFor(YIELD_INTERVAL, [&] { return flow->DocState() != SCAN_BUSY; });
+    const bool busy = !flow.waitFor(YIELD_INTERVAL, [&] { return flow->DocState() != DOC_BUSY; });
     if (busy && deadline && steady_clock::now() > *deadline) {
         m_context.log("NextScan Busy Timeout");
-        return -ISIS_TIMEOUT;
+        return Status::error(ISIS_TIMEOUT);
     }
-    return 0;
+    return Status();
 }
 
 void PageSource::FlushDocs() {
@@ -214,10 +215,11 @@ void PageSource::FlushDocs() {
 
 // ---- Images ----
 
-int PageSource::NextDocImage() {
+Status PageSource::NextDocImage() {
     const auto parameters = m_parameters.lock();
     TagModel& tags = parameters->tags;
-    return m_pageDoc && (NextImage(tags, FRONT_SIDE) || NextImage(tags, BACK_SIDE)) ? 0 : -ISIS_NO_PAGE;
+    return m_pageDoc && (NextImage(tags, FRONT_SIDE) || NextImage(tags, BACK_SIDE)) ? Status()
+                                                                                    : Status::error(ISIS_NO_PAGE);
 }
 
 bool PageSource::NextImage(TagModel& tags, size_t side) {
@@ -246,18 +248,18 @@ void PageSource::FreeImage() {
 
 void PageSource::endImage() {
     FreeImage();
-    if (NextDocImage() != 0)
+    if (NextDocImage())
         dropSheet();
 }
 
-int PageSource::PrepareImageTransfer() {
+Status PageSource::PrepareImageTransfer() {
     ImageSlot* slot = image();
     if (!slot) {
         m_context.log("   PIT No Doc");
-        return -ISIS_NO_PAGE;
+        return Status::error(ISIS_NO_PAGE);
     }
     if (!slot->file)
-        return -ISIS_EMPTY_WINDOW;
+        return Status::error(ISIS_EMPTY_WINDOW);
     if (slot->status == SlotStatus::Duplicate)
         return statusOf(DRV_ERROR_BUFFEROVERRUN);
 
@@ -271,7 +273,7 @@ int PageSource::PrepareImageTransfer() {
     if (!slot->page)
         slot->page = preparePage(*slot, parameters->tags);
     slot->transferred = 0;
-    return slot->page ? 0 : -ISIS_BAD_IMAGE;
+    return slot->page ? Status() : Status::error(ISIS_BAD_IMAGE);
 }
 
 std::optional<Bytes> PageSource::preparePage(ImageSlot& slot, const TagModel& tags) const {

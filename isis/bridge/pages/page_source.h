@@ -21,14 +21,14 @@ public:
     ImageSlot* image() { return m_pageDoc ? &m_pageDoc->slots[m_pageSlot] : nullptr; }
 
     // Whether a page has come or is to be expected. It starts no scan.
-    int WaitForPaper();
+    Status WaitForPaper();
 
     // Waits for the next sheet and selects its first image. Meanwhile the host's windows and its yield procedure run,
     // and may call the driver.
-    int NextScan();
+    Status NextScan();
 
     // Makes the selected image readable from its start.
-    int PrepareImageTransfer();
+    Status PrepareImageTransfer();
 
     // Releases the selected image and selects the sheet's next, or else releases the sheet.
     void endImage();
@@ -42,13 +42,13 @@ public:
 private:
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
-    int checkScanEnd();
-    int takeSheet();
-    int startScan();
-    int planScan(ScanPlan& plan);
-    int waitWhileBusy(Deadline& deadline);
+    Status checkScanEnd();
+    Status takeSheet();
+    Status startScan();
+    Status planScan(ScanPlan& plan);
+    Status waitWhileBusy(Deadline& deadline);
 
-    int NextDocImage();
+    Status NextDocImage();
     bool NextImage(TagModel& tags, size_t side);
     void FreeImage();
     std::optional<Bytes> preparePage(ImageSlot& slot, const TagModel& tags) const;

@@ -86,24 +86,24 @@ public:
                   const char* message)
         : m_context(context), m_parameters(parameters), m_storage(storage), m_message(message) {}
 
-    int save() {
+    Status save() {
         if (!m_context.state.connected)
-            return 0;
+            return Status();
         announce();
-        return SaveSettings() ? 0 : -ISIS_CONFIG_WRITE;
+        return SaveSettings() ? Status() : Status::error(ISIS_CONFIG_WRITE);
     }
 
-    int restore(int statusWithoutScanner) {
+    Status restore(Status withoutScanner) {
         if (!m_context.state.connected)
-            return statusWithoutScanner;
+            return withoutScanner;
         announce();
         if (RestoreSettings())
-            return 0;
+            return Status();
         if (!m_context.settings.ignoreRestoreError)
-            return -ISIS_CONFIG_READ;
+            return Status::error(ISIS_CONFIG_READ);
         m_context.log(" Error: %s %s failed using default parameter", m_message, m_storage.place().c_str());
         RestoreDefaults(*m_parameters.lock());
-        return 0;
+        return Status();
     }
 
 private:
@@ -200,8 +200,8 @@ private:
 
 } // namespace
 
-int saveOrRestoreSettings(const Context& context, Monitor<Parameters>& parameters, uint16_t message, Param p1,
-                          Param p2) {
+Status saveOrRestoreSettings(const Context& context, Monitor<Parameters>& parameters, uint16_t message, Param p1,
+                             Param p2) {
     if (message == PIX_TAG_SAVE_FILEEX) {
         const HostStorage host(context.block, context.log,
                                {.write = pointerOf<WriteSettingFunction>(p1), .context = pointerOf<void>(p2)});
@@ -210,12 +210,14 @@ int saveOrRestoreSettings(const Context& context, Monitor<Parameters>& parameter
     if (message == PIX_TAG_RESTORE_FILEEX) {
         const HostStorage host(context.block, context.log,
                                {.read = pointerOf<ReadSettingFunction>(p1), .context = pointerOf<void>(p2)});
-        return SavedSettings(context, parameters, host, "PIX_TAG_RESTORE_FILEEX").restore(-ISIS_CONFIG_READ);
+        return SavedSettings(context, parameters, host, "PIX_TAG_RESTORE_FILEEX")
+            .restore(Status::error(ISIS_CONFIG_READ));
     }
 
     const FileStorage file(context.block, context.log, pointerOf<const char>(p1), pointerOf<const char>(p2));
-    return message == PIX_TAG_SAVE_FILE ? SavedSettings(context, parameters, file, "PIX_TAG_SAVE_FILE").save()
-                                        : SavedSettings(context, parameters, file, "PIX_TAG_RESTORE_FILE").restore(0);
+    return message == PIX_TAG_SAVE_FILE
+               ? SavedSettings(context, parameters, file, "PIX_TAG_SAVE_FILE").save()
+               : SavedSettings(context, parameters, file, "PIX_TAG_RESTORE_FILE").restore(Status());
 }
 
 } // namespace kestra::isis

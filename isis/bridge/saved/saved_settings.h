@@ -9,7 +9,7 @@ namespace kestra::isis {
 // profile, or only the name of a setup stored in the scanner, and the tags that a profile has no place for.
 //
 // Call it without the lock, which it takes between its calls of the host.
-int saveOrRestoreSettings(const Context& context, Monitor<Parameters>& parameters, uint16_t message, Param p1,
-                          Param p2);
+Status saveOrRestoreSettings(const Context& context, Monitor<Parameters>& parameters, uint16_t message, Param p1,
+                             Param p2);
 
 } // namespace kestra::isis

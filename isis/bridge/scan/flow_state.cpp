@@ -112,11 +112,11 @@ void FlowState::takeScannerState(uint32_t state) {
     }
 }
 
-int FlowState::DocState() const {
+Status FlowState::DocState() const {
     if (!m_docQueue.empty())
-        return SCAN_DOC_READY;
+        return DOC_READY;
     if (hasSheets())
-        return SCAN_BUSY;
+        return DOC_BUSY;
     for (const uint32_t error : {imageCallbackError, m_docTaskError, lastError}) {
         if (error)
             return statusOf(error);
@@ -124,7 +124,7 @@ int FlowState::DocState() const {
     const int status = m_state.scanStatus;
     if (status == SCAN_ENDED && m_imageLost)
         return statusOf(DRV_ERROR_BUFFEROVERRUN);
-    return status >= 0 ? status : statusOf(static_cast<uint32_t>(-status));
+    return status >= 0 ? Status::value(status) : statusOf(static_cast<uint32_t>(-status));
 }
 
 void FlowState::ResetScanResult() {
@@ -150,7 +150,7 @@ void FlowState::SignalScanStop() {
 }
 
 bool FlowState::hasJustEnded() const {
-    return DocState() == SCAN_ENDED && std::chrono::steady_clock::now() < m_scanEndDeadline;
+    return DocState() == DOC_ENDED && std::chrono::steady_clock::now() < m_scanEndDeadline;
 }
 
 // ---- The images ----

@@ -20,6 +20,12 @@ struct ScanPlan {
     ProfileData profile;
 };
 
+// What DocState answers while it has no failure to report.
+constexpr Status DOC_IDLE = Status::value(SCAN_IDLE);
+constexpr Status DOC_BUSY = Status::value(SCAN_BUSY);
+constexpr Status DOC_READY = Status::value(SCAN_DOC_READY);
+constexpr Status DOC_ENDED = Status::value(SCAN_ENDED);
+
 // Where a scan and its images stand. The API's threads, DocTsk, ScanTsk and the host's thread all meet here, under the
 // lock of one Monitor, so a sheet is never out of sight between the queues. Nothing in here waits or calls the API.
 //
@@ -56,8 +62,8 @@ public:
 
     void takeControlMessage(uint32_t type, uint32_t value, std::string_view text);
 
-    // SCAN_DOC_READY, else SCAN_BUSY while a sheet is on its way, else the status of a failure, else `scanStatus`.
-    int DocState() const;
+    // DOC_READY, else DOC_BUSY while a sheet is on its way, else the status of a failure, else `scanStatus`.
+    Status DocState() const;
 
     Phase phase() const { return m_phase; }
 

@@ -22,15 +22,15 @@ std::chrono::milliseconds operatorTime(const ScanPlan& plan) {
 
 // ---- The host's thread ----
 
-int ScanControl::awaitIdle() {
+Status ScanControl::awaitIdle() {
     auto flow = m_flow.lock();
     if (flow.waitFor(m_context.timeouts.request, [&] { return !flow->startRequested && !flow->stopRequested; }))
-        return 0;
+        return Status();
     m_context.log(" KesUsb3: ScanStop Timeout");
     return statusOf(DRV_ERROR_TIMEOUT);
 }
 
-int ScanControl::RequestScanStart(ScanPlan plan) {
+Status ScanControl::RequestScanStart(ScanPlan plan) {
     m_flow.lock()->ResetScanResult();
     if (const uint32_t code = m_link.SetNumberOfSheets(plan.sheets))
         return statusOf(code);
@@ -52,14 +52,14 @@ int ScanControl::RequestScanStart(ScanPlan plan) {
     return statusOf(flow->startResult);
 }
 
-int ScanControl::RequestScanStop() {
+Status ScanControl::RequestScanStop() {
     if (m_context.state.connected) {
         {
             const auto flow = m_flow.lock();
             flow->transferAbort = true;
             flow->stopRequested = true;
         }
-        if (const int status = awaitIdle())
+        if (const Status status = awaitIdle())
             return status;
     }
     m_flow.ClearAllDocs();
@@ -67,7 +67,7 @@ int ScanControl::RequestScanStop() {
     flow->ResetScanResult();
     if (!m_context.state.connected)
         flow->abandon();
-    return 0;
+    return Status();
 }
 
 // ---- ScanTsk ----

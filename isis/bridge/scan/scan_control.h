@@ -20,12 +20,12 @@ public:
     // ---- For the host's thread, which must hold no lock. Each answers a status. ----
 
     // Waits until ScanTsk has nothing left to do.
-    int awaitIdle();
+    Status awaitIdle();
 
-    int RequestScanStart(ScanPlan plan);
+    Status RequestScanStart(ScanPlan plan);
 
     // Drops all sheets, and leaves the scanner not ready.
-    int RequestScanStop();
+    Status RequestScanStop();
 
     // ---- The body of the thread ----
 

@@ -15,8 +15,8 @@ constexpr size_t MAX_SAVED_STATES = 16;
 constexpr size_t MAX_SETUP_NAME_LENGTH = 64;
 
 // A host may work on the tags before it has started the driver, so a missing scanner is no failure here.
-int settingStatus(uint32_t code) {
-    return code == DRV_ERROR_NOSCANNER ? 0 : statusOf(code);
+Status settingStatus(uint32_t code) {
+    return code == DRV_ERROR_NOSCANNER ? Status() : statusOf(code);
 }
 
 } // namespace
@@ -105,8 +105,8 @@ uint32_t Parameters::adoptDialogAnswer(std::string answer) {
     return ERR_NOERROR;
 }
 
-int Parameters::SetTagLong(Tag tag, Item item, int32_t value) {
-    if (const int status = tags.checkSetting(tag, item, value))
+Status Parameters::SetTagLong(Tag tag, Item item, int32_t value) {
+    if (const Status status = tags.checkSetting(tag, item, value))
         return status;
     if (isOneOf(tag, SWITCH_TAGS))
         return settingStatus(setSwitch(tag, value));
@@ -131,19 +131,19 @@ uint32_t Parameters::setSwitch(Tag tag, int32_t value) {
                : tag == TAG_SWITCHOUTPUT ? m_link.SwitchOutput(position)
                                          : m_link.SwitchRear(position);
     }
-    if (settingStatus(code) == 0)
+    if (!settingStatus(code))
         tags(tag) = static_cast<int32_t>(position);
     return code;
 }
 
-int Parameters::SetTagAscii(Tag tag, std::string_view text) {
+Status Parameters::SetTagAscii(Tag tag, std::string_view text) {
     if (tag == TAG_ENDORSER_STRING)
         return tags.setEndorserText(text);
 
     int32_t index = 0;
-    if (const int status = tags.findChoice(tag, text, index))
+    if (const Status status = tags.findChoice(tag, text, index))
         return status;
-    if (const int status = SetTagLong(tag, 0, index))
+    if (const Status status = SetTagLong(tag, 0, index))
         return status;
 
     // This is how a host configures the default page size without the shell's dialog.
@@ -151,10 +151,10 @@ int Parameters::SetTagAscii(Tag tag, std::string_view text) {
         preset = index;
         writeDefaultPageSize(m_context.block, index);
     }
-    return 0;
+    return Status();
 }
 
-int Parameters::SetTagDefault(Tag tag) {
+Status Parameters::SetTagDefault(Tag tag) {
     tags.ResetTagToDefault(tag);
     uint32_t code = ERR_NOERROR;
     if (tag == TAG_ALLTAGS && !m_context.state.scannerSideProfile && !m_defaultText.empty()) {
@@ -206,9 +206,9 @@ uint32_t Parameters::restoreProfile(const SavedState& state) {
     return code == DRV_ERROR_NOSCANNER ? store.DecodeProfile(state.profileText) : code;
 }
 
-int Parameters::RestoreTagState() {
+Status Parameters::RestoreTagState() {
     if (m_savedStates.empty())
-        return 0;
+        return Status();
     const SavedState state = std::move(m_savedStates.back());
     m_savedStates.pop_back();
 

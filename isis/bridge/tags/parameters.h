@@ -46,9 +46,9 @@ public:
 
     // ---- The host's settings ----
 
-    int SetTagLong(Tag tag, Item item, int32_t value);
-    int SetTagAscii(Tag tag, std::string_view text);
-    int SetTagDefault(Tag tag);
+    Status SetTagLong(Tag tag, Item item, int32_t value);
+    Status SetTagAscii(Tag tag, std::string_view text);
+    Status SetTagDefault(Tag tag);
 
     // Sets one of the SWITCH_TAGS, and moves the tray or the path.
     uint32_t setSwitch(Tag tag, int32_t value);
@@ -59,7 +59,7 @@ public:
     bool SaveTagState(Send send);
 
     // Without a saved state these do nothing.
-    int RestoreTagState();
+    Status RestoreTagState();
     void DropTagState();
 
 private:

@@ -26,7 +26,7 @@ std::vector<std::string> readSetupNames(const std::string& text) {
 
 } // namespace
 
-int ProfileStore::RefreshSetupList() {
+Status ProfileStore::RefreshSetupList() {
     std::string list;
     if (const uint32_t code = m_link.GetScannerSetupListSync(list))
         return statusOf(code);
@@ -38,7 +38,7 @@ int ProfileStore::RefreshSetupList() {
     // bridge's own, it could no longer be chosen. So the answer counts only where the usual name is not listed.
     m_setupNames = readSetupNames(list);
     m_remoteName = isListed(USUAL_REMOTE_NAME) ? USUAL_REMOTE_NAME : inEffect;
-    return m_setupNames.empty() ? -ISIS_BAD_SCANNER_PARAMETERS : 0;
+    return m_setupNames.empty() ? Status::error(ISIS_BAD_SCANNER_PARAMETERS) : Status();
 }
 
 bool ProfileStore::isListed(std::string_view name) const {

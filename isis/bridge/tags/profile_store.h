@@ -22,7 +22,7 @@ public:
     // ---- The setups, which are the choices of TAG_PROFILES ----
 
     // Answers a status.
-    int RefreshSetupList();
+    Status RefreshSetupList();
 
     const std::vector<std::string>& setupNames() const { return m_setupNames; }
     const std::string& remoteName() const { return m_remoteName; }

@@ -28,24 +28,24 @@ bool TagModel::isSingleWindowCount(Tag tag) const {
         SIDES, [&](size_t side) { return tag == WINDOW_COUNT_TAGS[side] && (*this)(TAG_DETECTPAGETYPE, side) != 0; });
 }
 
-int TagModel::ChoiceCount(Tag tag, uint16_t& out) const {
+Status TagModel::ChoiceCount(Tag tag, uint16_t& out) const {
     const TagRecord* record = FindTag(tag);
     if (!record)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
 
     int64_t count = 1;
     if (!IsTagLocked(tag) && !isSingleWindowCount(tag))
         count = isDepth(tag) ? depthChoiceCount(tag) : choiceCountOf(record->kind, selectedValue(*record));
     if (count <= 0)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = count < std::numeric_limits<uint16_t>::max() ? static_cast<uint16_t>(count) : 1;
-    return 0;
+    return Status();
 }
 
-int TagModel::ChoiceGetLong(Tag tag, Item item, int32_t& out) const {
+Status TagModel::ChoiceGetLong(Tag tag, Item item, int32_t& out) const {
     const TagRecord* record = FindTag(tag);
     if (!record)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
 
     if (isSingleWindowCount(tag))
         out = 1;
@@ -55,31 +55,31 @@ int TagModel::ChoiceGetLong(Tag tag, Item item, int32_t& out) const {
         return depthChoice(tag, item, out);
     else
         return record->kind == TagKind::Range ? rangeChoice(*record, item, out) : listChoice(*record, item, out);
-    return 0;
+    return Status();
 }
 
-int TagModel::ChoiceGetAscii(Tag tag, Item item, std::string& out) const {
+Status TagModel::ChoiceGetAscii(Tag tag, Item item, std::string& out) const {
     int32_t index = 0;
-    return ChoiceGetLong(tag, item, index) == 0 ? textOf(tag, index, out) : -ISIS_TAG_NOT_FOUND;
+    return !ChoiceGetLong(tag, item, index) ? textOf(tag, index, out) : Status::error(ISIS_TAG_NOT_FOUND);
 }
 
-int TagModel::ChoiceGetAsciiLength(Tag tag, Item item, uint16_t& out) const {
+Status TagModel::ChoiceGetAsciiLength(Tag tag, Item item, uint16_t& out) const {
     std::string choice;
-    const int status = ChoiceGetAscii(tag, item, choice);
-    if (status == 0)
+    const Status status = ChoiceGetAscii(tag, item, choice);
+    if (!status)
         out = static_cast<uint16_t>(choice.size() + 1);
     return status;
 }
 
-int TagModel::ChoiceGetFlags(Tag tag, int32_t& out) const {
+Status TagModel::ChoiceGetFlags(Tag tag, int32_t& out) const {
     const TagRecord* record = FindTag(tag);
     if (!record)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = record->kind == TagKind::Range ? CHOICE_FLAG_RANGE : CHOICE_FLAG_LIST;
-    return 0;
+    return Status();
 }
 
-int TagModel::rangeChoice(const TagRecord& record, Item item, int32_t& out) const {
+Status TagModel::rangeChoice(const TagRecord& record, Item item, int32_t& out) const {
     const TagValue& value = selectedValue(record);
     if (item == ITEM_LOW)
         out = value.minimum;
@@ -94,23 +94,23 @@ int TagModel::rangeChoice(const TagRecord& record, Item item, int32_t& out) cons
     else if (item >= 0 && item < choiceCountOf(record.kind, value))
         out = value.minimum + item * value.step;
     else
-        return -ISIS_TAG_NOT_FOUND;
-    return 0;
+        return Status::error(ISIS_TAG_NOT_FOUND);
+    return Status();
 }
 
-int TagModel::listChoice(const TagRecord& record, Item item, int32_t& out) const {
+Status TagModel::listChoice(const TagRecord& record, Item item, int32_t& out) const {
     const TagValue& value = selectedValue(record);
 
     // A counter is listed with its one value, but has the bounds of a range.
     if (isOneOf(record.number, COUNTER_TAGS) && item < 0 && item >= ITEM_STEP) {
         out = item == ITEM_LOW ? 0 : item == ITEM_HIGH ? std::numeric_limits<int32_t>::max() : 1;
-        return 0;
+        return Status();
     }
 
     const int64_t count = choiceCountOf(record.kind, value);
     const int64_t index = item == ITEM_LOW ? 0 : item == ITEM_HIGH ? count - 1 : item;
     if (index < 0 || index >= count)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
 
     if (record.kind == TagKind::TextList)
         out = static_cast<int32_t>(index);
@@ -118,7 +118,7 @@ int TagModel::listChoice(const TagRecord& record, Item item, int32_t& out) const
         out = selected(TAG_XRESOLUTION);
     else
         out = value.choices.empty() ? value.current : value.choices[static_cast<size_t>(index)];
-    return 0;
+    return Status();
 }
 
 // A window can only take a stream that the windows before it have left over.
@@ -136,12 +136,12 @@ int TagModel::depthChoiceCount(Tag tag) const {
     return both ? 2 : 1;
 }
 
-int TagModel::depthChoice(Tag tag, Item item, int32_t& out) const {
+Status TagModel::depthChoice(Tag tag, Item item, int32_t& out) const {
     constexpr size_t LOW = 0;  // 1 bit, or 1 sample
     constexpr size_t HIGH = 1; // 8 bits, or 3 samples
     size_t index = item == ITEM_LOW ? LOW : item == ITEM_HIGH ? HIGH : static_cast<size_t>(item);
     if (index > HIGH)
-        return ISIS_TAG_NOT_FOUND; // positive, unlike every other refusal
+        return Status::value(ISIS_TAG_NOT_FOUND); // positive, unlike every other refusal
 
     const int32_t window = (*this)(TAG_WINDOW);
     const size_t side = WindowTable::sideOf(window);
@@ -156,7 +156,7 @@ int TagModel::depthChoice(Tag tag, Item item, int32_t& out) const {
     else if (tag == TAG_SAMPLESPERPIXEL && position == 1 && first == COLOR)
         index = LOW;
     out = at(tag).choices[index];
-    return 0;
+    return Status();
 }
 
 } // namespace kestra::isis

@@ -100,51 +100,51 @@ bool TagModel::IsTagLocked(Tag tag) const {
     return m_context.state.scannerSideProfile;
 }
 
-int TagModel::GetTagLong(Tag tag, Item item, int32_t& out) const {
+Status TagModel::GetTagLong(Tag tag, Item item, int32_t& out) const {
     if (tag == TAG_ALLTAGS && item >= 0 && item < std::ssize(m_records))
         out = m_records[static_cast<size_t>(item)].number;
     else if (FindTag(tag) && item <= 0)
         out = selected(tag);
     else
-        return -ISIS_TAG_NOT_FOUND;
-    return 0;
+        return Status::error(ISIS_TAG_NOT_FOUND);
+    return Status();
 }
 
-int TagModel::GetTagDefault(Tag tag, Item item, int32_t& out) const {
+Status TagModel::GetTagDefault(Tag tag, Item item, int32_t& out) const {
     const TagRecord* record = FindTag(tag);
     if (!record || item > 0)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = selectedValue(*record).defaultValue;
-    return 0;
+    return Status();
 }
 
-int TagModel::textOf(Tag tag, int32_t index, std::string& out) const {
+Status TagModel::textOf(Tag tag, int32_t index, std::string& out) const {
     const TagRecord* record = FindTag(tag);
     if (!record || record->kind != TagKind::TextList)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = textAt(selectedValue(*record), index).substr(0, tag == TAG_ENDORSER_STRING ? MAX_ENDORSER_LENGTH : out.npos);
-    return 0;
+    return Status();
 }
 
-int TagModel::GetTagAscii(Tag tag, std::string& out) const {
-    return FindTag(tag) ? textOf(tag, selected(tag), out) : -ISIS_TAG_NOT_FOUND;
+Status TagModel::GetTagAscii(Tag tag, std::string& out) const {
+    return FindTag(tag) ? textOf(tag, selected(tag), out) : Status::error(ISIS_TAG_NOT_FOUND);
 }
 
-int TagModel::GetTagAsciiDefault(Tag tag, std::string& out) const {
+Status TagModel::GetTagAsciiDefault(Tag tag, std::string& out) const {
     if (tag != TAG_ENDORSER_STRING)
-        return FindTag(tag) ? textOf(tag, at(tag).defaultValue, out) : -ISIS_TAG_NOT_FOUND;
+        return FindTag(tag) ? textOf(tag, at(tag).defaultValue, out) : Status::error(ISIS_TAG_NOT_FOUND);
     out.clear();
-    return 0;
+    return Status();
 }
 
-int TagModel::lengthOf(Tag tag, int32_t TagValue::*index, int32_t& out) const {
+Status TagModel::lengthOf(Tag tag, int32_t TagValue::*index, int32_t& out) const {
     const TagRecord* record = FindTag(tag);
     if (tag == TAG_ALLTAGS) {
         const auto count = static_cast<int32_t>(m_records.size());
         const int32_t reported = settings().reportedTagTableLength;
         out = reported >= MIN_REPORTED_TAGS ? std::min(reported, count) : count;
     } else if (!record) {
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     } else if (tag == TAG_ENDORSER_STRING) {
         out = MAX_ENDORSER_LENGTH;
     } else if (record->kind == TagKind::TextList) {
@@ -152,24 +152,24 @@ int TagModel::lengthOf(Tag tag, int32_t TagValue::*index, int32_t& out) const {
     } else {
         out = 1;
     }
-    return 0;
+    return Status();
 }
 
-int TagModel::GetTagFlags(Tag tag, int32_t& out) const {
+Status TagModel::GetTagFlags(Tag tag, int32_t& out) const {
     if (!FindTag(tag))
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = 0;
-    return 0;
+    return Status();
 }
 
-int TagModel::GetTagType(Tag tag, uint16_t& out) const {
+Status TagModel::GetTagType(Tag tag, uint16_t& out) const {
     const TagRecord* record = FindTag(tag);
     if (!record)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = record->kind == TagKind::TextList       ? TYPE_ASCII
           : record->kind == TagKind::RationalList ? TYPE_RATIONAL
                                                   : TYPE_LONG;
-    return 0;
+    return Status();
 }
 
 } // namespace kestra::isis

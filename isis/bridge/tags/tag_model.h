@@ -80,30 +80,30 @@ public:
     const TagRecord* FindTag(Tag tag) const;
     bool IsTagLocked(Tag tag) const;
 
-    int GetTagLong(Tag tag, Item item, int32_t& out) const;
-    int GetTagDefault(Tag tag, Item item, int32_t& out) const;
-    int GetTagAscii(Tag tag, std::string& out) const;
-    int GetTagAsciiDefault(Tag tag, std::string& out) const;
-    int GetTagLength(Tag tag, int32_t& out) const { return lengthOf(tag, &TagValue::current, out); }
-    int GetTagLengthDefault(Tag tag, int32_t& out) const { return lengthOf(tag, &TagValue::defaultValue, out); }
-    int GetTagFlags(Tag tag, int32_t& out) const;
-    int GetTagType(Tag tag, uint16_t& out) const;
+    Status GetTagLong(Tag tag, Item item, int32_t& out) const;
+    Status GetTagDefault(Tag tag, Item item, int32_t& out) const;
+    Status GetTagAscii(Tag tag, std::string& out) const;
+    Status GetTagAsciiDefault(Tag tag, std::string& out) const;
+    Status GetTagLength(Tag tag, int32_t& out) const { return lengthOf(tag, &TagValue::current, out); }
+    Status GetTagLengthDefault(Tag tag, int32_t& out) const { return lengthOf(tag, &TagValue::defaultValue, out); }
+    Status GetTagFlags(Tag tag, int32_t& out) const;
+    Status GetTagType(Tag tag, uint16_t& out) const;
 
-    int ChoiceCount(Tag tag, uint16_t& out) const;
-    int ChoiceGetLong(Tag tag, Item item, int32_t& out) const;
-    int ChoiceGetAscii(Tag tag, Item item, std::string& out) const;
-    int ChoiceGetAsciiLength(Tag tag, Item item, uint16_t& out) const;
-    int ChoiceGetFlags(Tag tag, int32_t& out) const;
+    Status ChoiceCount(Tag tag, uint16_t& out) const;
+    Status ChoiceGetLong(Tag tag, Item item, int32_t& out) const;
+    Status ChoiceGetAscii(Tag tag, Item item, std::string& out) const;
+    Status ChoiceGetAsciiLength(Tag tag, Item item, uint16_t& out) const;
+    Status ChoiceGetFlags(Tag tag, int32_t& out) const;
 
     // ---- The host's settings ----
 
     // Whether SetTagLong would take the value. Only values that serve as an index or a divisor are held to the choices.
-    int checkSetting(Tag tag, Item item, int32_t value) const;
-    int SetTagLong(Tag tag, Item item, int32_t value);
+    Status checkSetting(Tag tag, Item item, int32_t value) const;
+    Status SetTagLong(Tag tag, Item item, int32_t value);
 
     // TAG_ENDORSER_STRING takes any text. With any other text list the host chooses a value by its text.
-    int setEndorserText(std::string_view text);
-    int findChoice(Tag tag, std::string_view text, int32_t& out) const;
+    Status setEndorserText(std::string_view text);
+    Status findChoice(Tag tag, std::string_view text, int32_t& out) const;
 
     // Unless it is locked. TAG_ALLTAGS stands for all.
     void ResetTagToDefault(Tag tag);
@@ -119,14 +119,14 @@ private:
     size_t endorserSlot() const { return endorserMap.at(static_cast<size_t>((*this)(TAG_ENDORSER_INDEX))); }
     size_t counterIndex() const { return static_cast<size_t>((*this)(TAG_ENDORSER_COUNTER_INDEX)); }
 
-    int textOf(Tag tag, int32_t index, std::string& out) const;
-    int lengthOf(Tag tag, int32_t TagValue::*index, int32_t& out) const;
+    Status textOf(Tag tag, int32_t index, std::string& out) const;
+    Status lengthOf(Tag tag, int32_t TagValue::*index, int32_t& out) const;
 
     bool isSingleWindowCount(Tag tag) const;
     int depthChoiceCount(Tag tag) const;
-    int depthChoice(Tag tag, Item item, int32_t& out) const;
-    int rangeChoice(const TagRecord& record, Item item, int32_t& out) const;
-    int listChoice(const TagRecord& record, Item item, int32_t& out) const;
+    Status depthChoice(Tag tag, Item item, int32_t& out) const;
+    Status rangeChoice(const TagRecord& record, Item item, int32_t& out) const;
+    Status listChoice(const TagRecord& record, Item item, int32_t& out) const;
 
     bool SetTagValue(Tag tag, size_t index, int32_t value);
     bool setArea(Tag tag, size_t stream, int32_t value);

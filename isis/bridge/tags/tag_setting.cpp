@@ -52,10 +52,10 @@ bool isInRange(const TagValue& range, int32_t value) {
 
 } // namespace
 
-int TagModel::checkSetting(Tag tag, Item item, int32_t value) const {
+Status TagModel::checkSetting(Tag tag, Item item, int32_t value) const {
     const TagRecord* record = FindTag(tag);
     if (!record || IsTagLocked(tag) || item > 0)
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
 
     bool usable = true;
     if (record->kind == TagKind::TextList)
@@ -66,11 +66,11 @@ int TagModel::checkSetting(Tag tag, Item item, int32_t value) const {
         usable = offers(at(tag), value);
     else if (isOneOf(tag, WINDOW_COUNT_TAGS))
         usable = isInRange(at(tag), value);
-    return usable ? 0 : -ISIS_BAD_PARAMETER;
+    return usable ? Status() : Status::error(ISIS_BAD_PARAMETER);
 }
 
-int TagModel::SetTagLong(Tag tag, Item item, int32_t value) {
-    if (const int status = checkSetting(tag, item, value))
+Status TagModel::SetTagLong(Tag tag, Item item, int32_t value) {
+    if (const Status status = checkSetting(tag, item, value))
         return status;
 
     const TagRecord& record = *FindTag(tag);
@@ -90,7 +90,7 @@ int TagModel::SetTagLong(Tag tag, Item item, int32_t value) {
         if (setInScope(record, value) && isOneOf(tag, PAGE_AREA_SOURCES))
             RecomputePageArea(*this);
     }
-    return 0;
+    return Status();
 }
 
 // Sets the selected value and those that go with it. Tells whether any has changed.
@@ -164,9 +164,9 @@ void TagModel::AdjustWindowsForDetection(size_t side) {
         windows.copyFrontToBack();
 }
 
-int TagModel::setEndorserText(std::string_view given) {
+Status TagModel::setEndorserText(std::string_view given) {
     if (IsTagLocked(TAG_ENDORSER_STRING))
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
 
     // A host that writes back what it was told of a longer text does not cut it.
     const size_t slot = endorserSlot();
@@ -179,18 +179,18 @@ int TagModel::setEndorserText(std::string_view given) {
         (*this)(TAG_ENDORSER_PRINTTYPE, slot) = !given.empty();
         m_context.log("Force EndorserOnOff[%zu] %d", slot, !given.empty());
     }
-    return 0;
+    return Status();
 }
 
-int TagModel::findChoice(Tag tag, std::string_view wanted, int32_t& out) const {
+Status TagModel::findChoice(Tag tag, std::string_view wanted, int32_t& out) const {
     if (!FindTag(tag))
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     const std::vector<std::string>& texts = at(tag).texts;
     const auto choice = std::ranges::find(texts, wanted);
     if (choice == texts.end())
-        return -ISIS_TAG_NOT_FOUND;
+        return Status::error(ISIS_TAG_NOT_FOUND);
     out = static_cast<int32_t>(choice - texts.begin());
-    return 0;
+    return Status();
 }
 
 void TagModel::ResetTagToDefault(Tag tag) {

@@ -67,7 +67,7 @@ TEST_F(Chain, AnErrorCarriesTheIdThatTellsWhoseTextItHas) {
     RecordingDriver& next = host.attachNextDriver();
     host.send(PIX_DRV_SET_ERROR, 7);
 
-    const Status status = host.send(PIX_TAG_SET_DEFAULT, TAG_GAMMA);
+    const int32_t status = host.send(PIX_TAG_SET_DEFAULT, TAG_GAMMA);
     EXPECT_EQ(static_cast<uint32_t>(status), 0xEE6A0007);
     EXPECT_THAT(host.errorText(status), StartsWith("Tag not found."));
     EXPECT_THAT(next.take(), IsEmpty());
@@ -79,9 +79,9 @@ TEST_F(Chain, AnErrorCarriesTheIdThatTellsWhoseTextItHas) {
 TEST_F(Chain, SettingsAreForwardedUnlessTheyAreRefused) {
     ASSERT_EQ(host.call(PIX_DRV_LOADED), 0);
     RecordingDriver& next = host.attachNextDriver();
-    next.answer = [](const auto&) { return errorStatus(-ISIS_BAD_AREA, 9); };
+    next.answer = [](const auto&) { return Status::error(ISIS_BAD_AREA, 9).word(); };
 
-    EXPECT_EQ(host.send(0x10000 | PIX_TAG_SET_LONG, TAG_GAMMA, 1), errorStatus(-ISIS_BAD_AREA, 9));
+    EXPECT_EQ(host.send(0x10000 | PIX_TAG_SET_LONG, TAG_GAMMA, 1), Status::error(ISIS_BAD_AREA, 9).word());
     EXPECT_EQ(host.set(TAG_CONTRAST, 2), -ISIS_BAD_AREA);
     EXPECT_EQ(host.set(TAG_DITHER, "no choice"), -ISIS_BAD_AREA);
     EXPECT_EQ(host.set(TAG_XRESOLUTION, 0), -ISIS_BAD_PARAMETER);

@@ -48,22 +48,22 @@ TEST_F(Flow, TheScannersReportsDecideHowAScanStands) {
     struct Case {
         bool manual;
         std::vector<Message> messages;
-        int state;
+        Status state;
         bool stops = false;
     };
     const Case cases[] = {
-        {false, {NOT_READY, READY}, SCAN_IDLE},
-        {false, {READY, {CTYPE_COMMAND_CTRLAPP, 7}}, SCAN_IDLE},
-        {false, {READY, {CTYPE_COMMAND_CTRLAPP, 8}}, SCAN_BUSY},
-        {false, {SCANNING, READY, NOT_READY}, SCAN_ENDED, true},
-        {false, {SCANNING, NOT_READY}, SCAN_ENDED},
-        {false, {SCANNING, JAM}, SCAN_BUSY},
-        {false, {SCANNING, JAM, NOT_READY}, -ISIS_PAPER_JAM, true},
-        {false, {SCANNING, OFFLINE}, -ISIS_NOT_RESPONDING},
-        {false, {SCANNING, {CTYPE_ERROR, ERR_ENDPOINT_HALTED}}, -ISIS_PROTOCOL},
-        {true, {NOT_READY, READY}, SCAN_BUSY},
-        {true, {SCANNING, SHEET, READY}, SCAN_BUSY},
-        {true, {SCANNING, SHEET, READY, SCANNING, SHEET, READY}, SCAN_ENDED, true},
+        {false, {NOT_READY, READY}, DOC_IDLE},
+        {false, {READY, {CTYPE_COMMAND_CTRLAPP, 7}}, DOC_IDLE},
+        {false, {READY, {CTYPE_COMMAND_CTRLAPP, 8}}, DOC_BUSY},
+        {false, {SCANNING, READY, NOT_READY}, DOC_ENDED, true},
+        {false, {SCANNING, NOT_READY}, DOC_ENDED},
+        {false, {SCANNING, JAM}, DOC_BUSY},
+        {false, {SCANNING, JAM, NOT_READY}, Status::error(ISIS_PAPER_JAM), true},
+        {false, {SCANNING, OFFLINE}, Status::error(ISIS_NOT_RESPONDING)},
+        {false, {SCANNING, {CTYPE_ERROR, ERR_ENDPOINT_HALTED}}, Status::error(ISIS_PROTOCOL)},
+        {true, {NOT_READY, READY}, DOC_BUSY},
+        {true, {SCANNING, SHEET, READY}, DOC_BUSY},
+        {true, {SCANNING, SHEET, READY, SCANNING, SHEET, READY}, DOC_ENDED, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -81,7 +81,7 @@ TEST_F(Flow, TheScannersReportsDecideHowAScanStands) {
         }
         EXPECT_EQ(state.DocState(), c.state);
         EXPECT_EQ(state.stopRequested, c.stops);
-        EXPECT_EQ(state.hasJustEnded(), c.stops && c.state == SCAN_ENDED);
+        EXPECT_EQ(state.hasJustEnded(), c.stops && c.state == DOC_ENDED);
     }
 }
 
@@ -178,11 +178,11 @@ TEST_F(Flow, ASheetOnItsWayHidesTheEndOfTheScan) {
 
     state.queueImage(imageOf(2));
     state.takeControlMessage(CTYPE_STATUS, KES_STATE_READY, "");
-    EXPECT_EQ(state.DocState(), SCAN_BUSY);
+    EXPECT_EQ(state.DocState(), DOC_BUSY);
 
     state.assembleImage();
     EXPECT_EQ(state.takeDoc()->seqId, 1);
-    EXPECT_EQ(state.DocState(), SCAN_BUSY);
+    EXPECT_EQ(state.DocState(), DOC_BUSY);
 
     state.finishAbandonedDoc();
     EXPECT_EQ(state.takeDoc()->seqId, 2);
@@ -247,7 +247,7 @@ TEST_F(Flow, AnImageWaitsForRoomUntilThereIsSomeOrNobodyWillMakeAny) {
             else
                 flow.lock()->assembleImage();
             callback.get();
-            EXPECT_EQ(flow.lock()->DocState() == -ISIS_BUFFER_OVERRUN, relief == Relief::Abort);
+            EXPECT_EQ(flow.lock()->DocState() == Status::error(ISIS_BUFFER_OVERRUN), relief == Relief::Abort);
         }
     }
 }
@@ -262,12 +262,12 @@ TEST_F(Flow, AScanGivenUpAfterItsConnectionWasLostSendsNothingMore) {
     ASSERT_EQ(callback.wait_for(20ms), std::future_status::timeout);
 
     context.state.connected = false;
-    EXPECT_EQ(control.RequestScanStop(), 0);
+    EXPECT_EQ(control.RequestScanStop(), Status());
     callback.get();
     flow.KesICB(imageOf(3));
     const auto state = flow.lock();
     EXPECT_FALSE(state->hasSheets());
-    EXPECT_EQ(state->DocState(), SCAN_IDLE) << "what was given up is no overrun";
+    EXPECT_EQ(state->DocState(), DOC_IDLE) << "what was given up is no overrun";
 }
 
 } // namespace

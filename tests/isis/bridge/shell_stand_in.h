@@ -5,9 +5,15 @@
 #include "tests/support/recorder.h"
 #include "tests/support/sandbox.h"
 
+#include <ostream>
 #include <string>
 
 namespace kestra::isis {
+
+// For the messages of failed expectations.
+inline void PrintTo(const Status& status, std::ostream* out) {
+    *out << platform::formatText("status %08X", static_cast<uint32_t>(status.word()));
+}
 
 // The shell's services, for tests that build the bridge's classes themselves: every setting has its default, and the
 // log is kept line by line. Have only one at a time.

@@ -29,22 +29,23 @@ protected:
 
     void set(std::initializer_list<std::pair<Tag, int32_t>> values) {
         for (const auto& [tag, value] : values)
-            ASSERT_EQ(tags.SetTagLong(tag, 0, value), 0) << tag;
+            ASSERT_EQ(tags.SetTagLong(tag, 0, value), Status()) << tag;
     }
 
     std::vector<int32_t> choices(Tag tag) const {
         uint16_t count = 0;
-        EXPECT_EQ(tags.ChoiceCount(tag, count), 0);
+        EXPECT_EQ(tags.ChoiceCount(tag, count), Status());
         std::vector<int32_t> values(count);
         for (Item item = 0; item < count; ++item)
-            EXPECT_EQ(tags.ChoiceGetLong(tag, item, values[item]), 0);
+            EXPECT_EQ(tags.ChoiceGetLong(tag, item, values[item]), Status());
         return values;
     }
 
+    // The value, or else minus the error number, or a number that is answered positive.
     int32_t choice(Tag tag, Item item) const {
         int32_t value = 0;
-        const int status = tags.ChoiceGetLong(tag, item, value);
-        return status ? status : value;
+        const Status status = tags.ChoiceGetLong(tag, item, value);
+        return !status ? value : status.failed() ? -status.errorNumber() : status.word();
     }
 
     std::array<int32_t, 4> area() const {
@@ -145,7 +146,7 @@ TEST_F(Tags, OnlyValuesThatWouldDoHarmAreRefused) {
         {TAG_XRESOLUTION, 0},       {TAG_YRESOLUTION, 0},
     };
     for (const auto& [tag, value] : refused)
-        EXPECT_EQ(tags.SetTagLong(tag, 0, value), -ISIS_BAD_PARAMETER) << tag;
+        EXPECT_EQ(tags.SetTagLong(tag, 0, value), Status::error(ISIS_BAD_PARAMETER)) << tag;
 
     // Whatever else is taken must do no harm.
     settings.enableSnipping = 1;
@@ -153,7 +154,7 @@ TEST_F(Tags, OnlyValuesThatWouldDoHarmAreRefused) {
         tags.userFormat = {value, value};
         set({{TAG_PAGESIZE, PAGE_SIZE_USER}});
         int32_t tag = 0;
-        for (Item index = 0; tags.GetTagLong(TAG_ALLTAGS, index, tag) == 0; ++index) {
+        for (Item index = 0; !tags.GetTagLong(TAG_ALLTAGS, index, tag); ++index) {
             tags.SetTagLong(static_cast<Tag>(tag), 0, value);
             choice(static_cast<Tag>(tag), ITEM_HIGH);
         }
@@ -203,7 +204,7 @@ TEST_F(Tags, TheSettingsGiveTheDefaults) {
     for (const auto& [setting, shown] : {std::pair{11, 95}, {12, 12}, {96, 95}}) {
         settings.reportedTagTableLength = setting;
         int32_t count = 0;
-        ASSERT_EQ(tags.GetTagLength(TAG_ALLTAGS, count), 0);
+        ASSERT_EQ(tags.GetTagLength(TAG_ALLTAGS, count), Status());
         EXPECT_EQ(count, shown) << setting;
     }
 }
@@ -312,7 +313,7 @@ TEST_F(Tags, OrientationsSurviveTheProfile) {
 TEST_F(Tags, EndorserTagsReachTheirMappedAnnotation) {
     settings.endorserMapping = "BATESB;FRONT";
     start();
-    ASSERT_EQ(tags.setEndorserText("No %CNT4%"), 0);
+    ASSERT_EQ(tags.setEndorserText("No %CNT4%"), Status());
     set({{TAG_ENDORSER_ORIENTATION, 3},
          {TAG_ENDORSER_YOFFSET, 12},
          {TAG_ENDORSER_COUNTER_INDEX, 3},
@@ -340,9 +341,9 @@ TEST_F(Tags, ALongAnnotationIsCutOnlyForTheHost) {
     read();
 
     std::string shown;
-    ASSERT_EQ(tags.GetTagAscii(TAG_ENDORSER_STRING, shown), 0);
+    ASSERT_EQ(tags.GetTagAscii(TAG_ENDORSER_STRING, shown), Status());
     EXPECT_EQ(shown.size(), 255);
-    ASSERT_EQ(tags.setEndorserText(shown), 0);
+    ASSERT_EQ(tags.setEndorserText(shown), Status());
     write();
     EXPECT_EQ(profile.annotations.sides[FRONT_SIDE].text, whole);
 }
@@ -362,7 +363,8 @@ TEST_F(Tags, TheEndorserModeTakesTheEndorsersFromTheHostStepByStep) {
         read();
 
         tags.setEndorserText("new");
-        EXPECT_EQ(tags.SetTagLong(TAG_ENDORSER_ORIENTATION, 0, 2), mode == 0 ? 0 : -ISIS_TAG_NOT_FOUND);
+        EXPECT_EQ(tags.SetTagLong(TAG_ENDORSER_ORIENTATION, 0, 2),
+                  mode == 0 ? Status() : Status::error(ISIS_TAG_NOT_FOUND));
         tags.SendParams("9");
         write();
         EXPECT_EQ(platform::formatText("%s %d %d", imprint.text.c_str(), imprint.isOnDefault, profile.counter[0].value),

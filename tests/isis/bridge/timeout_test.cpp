@@ -22,7 +22,7 @@ protected:
         };
         firmware.loadPaper(100);
         current = &driver.emplace(shell.block, callbacks, timeouts);
-        ASSERT_EQ(send(PIX_DRV_SDRIVER), 0);
+        ASSERT_EQ(send(PIX_DRV_SDRIVER), Status());
     }
 
     Status send(uint16_t message, Param p1 = 0, Param p2 = 0) { return driver->dispatch({nullptr, message, p1, p2}); }
@@ -41,10 +41,10 @@ TEST_F(Timeout, AStopThatIsNotAnsweredBlocksNeitherTheHostNorTheClose) {
     firmware.stepSheets(0);
     firmware.withhold("pause");
     send(PIX_TAG_SET_LONG, TAG_YIELDPROC, toParam(+[]() -> int16_t { return -ISIS_CANCELED; }));
-    ASSERT_EQ(send(PIX_DRV_SPAGE), errorStatus(-ISIS_CANCELED));
+    ASSERT_EQ(send(PIX_DRV_SPAGE), Status::error(ISIS_CANCELED));
     ASSERT_TRUE(firmware.waitForCommand("pause"));
 
-    EXPECT_EQ(send(PIX_TAG_SET_LONG, TAG_SWITCHINPUT, 1), errorStatus(-ISIS_TIMEOUT));
+    EXPECT_EQ(send(PIX_TAG_SET_LONG, TAG_SWITCHINPUT, 1), Status::error(ISIS_TIMEOUT));
     shell.lines.clear();
 
     // The API would give up on the stop by itself, but only after its own time limit.
@@ -59,7 +59,7 @@ TEST_F(Timeout, AStopThatIsNotAnsweredBlocksNeitherTheHostNorTheClose) {
 TEST_F(Timeout, AScannerThatNeverBeginsToScanTimesOut) {
     open({.scannerState = 50ms});
     firmware.answer("start", "start_ack");
-    EXPECT_EQ(send(PIX_DRV_SPAGE), errorStatus(-ISIS_TIMEOUT));
+    EXPECT_EQ(send(PIX_DRV_SPAGE), Status::error(ISIS_TIMEOUT));
 }
 
 TEST_F(Timeout, TheRequestOutlastsTheOperatorsTime) {
@@ -68,7 +68,7 @@ TEST_F(Timeout, TheRequestOutlastsTheOperatorsTime) {
     send(PIX_TAG_SET_LONG, TAG_MANUALTIMEOUT, 1);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(send(PIX_DRV_SPAGE), errorStatus(-ISIS_TIMEOUT));
+    EXPECT_EQ(send(PIX_DRV_SPAGE), Status::error(ISIS_TIMEOUT));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_TRUE(firmware.waitForCommand("notready"));
 }

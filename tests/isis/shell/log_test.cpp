@@ -96,11 +96,18 @@ TEST(MessageTrace, DecodesParametersAndReadsOutValuesOnlyAfterASuccess) {
     const NextDriverEntry driver{nullptr, 0xA, nullptr, 0xB};
     const Param text = toParam("Text");
     constexpr Param WILD = 0x11;
-    constexpr Status NOT_FOUND = errorStatus(-4502, 3);
+    constexpr int32_t NOT_FOUND = Status::error(4502, 3).word();
     const std::string notFound = "Error: -4502 Tag not found.[-4502]";
 
+    // As the service gets it, with the result's word.
+    struct TracedCall {
+        uint32_t message = 0;
+        Param p1 = 0;
+        Param p2 = 0;
+        int32_t result = 0;
+    };
     const struct {
-        AnsweredCall call;
+        TracedCall call;
         const char* name;
         const char* arguments;
         std::string rest;

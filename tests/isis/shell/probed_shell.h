@@ -64,7 +64,7 @@ private:
 
     isis::Status process(uint32_t message, isis::Param p1, isis::Param p2) override {
         calls.push_back(std::to_string(message));
-        return answer ? answer(message, p1, p2) : 0;
+        return answer ? answer(message, p1, p2) : isis::Status();
     }
 
     platform::Module m_bridge;

@@ -21,7 +21,7 @@ TEST(Shell, PassesMessagesOnUnchangedUntilTheLastUseEnds) {
     EXPECT_EQ(shell.block->version, 3U);
     EXPECT_STREQ(shell.block->driverName, "KesUsb3");
 
-    shell.answer = [](uint32_t, Param p1, Param p2) { return static_cast<Status>(p1 - p2); };
+    shell.answer = [](uint32_t, Param p1, Param p2) { return Status::fromWord(static_cast<int32_t>(p1 - p2)); };
     EXPECT_EQ(shell.host.send(0x10999, 8, 7), 1) << "1 ends the driver only as the answer to PIX_DRV_EDRIVER";
     EXPECT_EQ(shell.host.send(PIX_DRV_EDRIVER, 0, 0), 0);
     EXPECT_EQ(shell.host.send(PIX_DRV_EDRIVER, 0, 5), -5);
@@ -47,7 +47,7 @@ TEST(Shell, KeepsTheBridgeUntilTheOutermostCallReturns) {
         EXPECT_EQ(shell.host.close(), 0);
         EXPECT_EQ(shell.host.send(PIX_DRV_STACK), -4428);
         EXPECT_TRUE(shell.bridgeIsLoaded());
-        return 7;
+        return Status::value(7);
     };
     EXPECT_EQ(shell.host.send(PIX_DRV_SPAGE), 7);
     EXPECT_THAT(shell.calls, ElementsAre("Init", "257", "1314", "1328", "DeInit"));

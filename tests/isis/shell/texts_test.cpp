@@ -97,7 +97,8 @@ TEST(Texts, ComeFromTheFirstLanguageModuleOfThisRelease) {
                   row.logsMismatch);
         if (row.text == GERMAN) {
             EXPECT_EQ(shell.errorText(-4502), "Unknown Error Code [-4502]");
-            EXPECT_THAT(shell.block->messageTrace(PIX_DRV_SPAGE, 0, 0, errorStatus(-4401)), testing::EndsWith(ENGLISH));
+            EXPECT_THAT(shell.block->messageTrace(PIX_DRV_SPAGE, 0, 0, Status::error(4401).word()),
+                        testing::EndsWith(ENGLISH));
         }
 
         shell.host.unload();

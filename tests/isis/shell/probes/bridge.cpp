@@ -25,8 +25,8 @@ int32_t isis::KesZ31_DeInit() {
     return 1;
 }
 
-isis::Status isis::KesZ31_ImageProcessing(NextDriverEntry*, uint32_t message, Param p1, Param p2) {
-    return probe->process(message, p1, p2);
+int32_t isis::KesZ31_ImageProcessing(NextDriverEntry*, uint32_t message, Param p1, Param p2) {
+    return probe->process(message, p1, p2).word();
 }
 
 } // namespace kestra
