@@ -2,6 +2,7 @@
 
 #include "isis/bridge/driver_state.h"
 #include "isis/common/driver_init_block.h"
+#include "platform/guard.h"
 #include "platform/text.h"
 
 #include <string_view>
@@ -26,6 +27,11 @@ public:
 
     // The line opens with "++ ".
     KESTRA_PRINTF(2, 3) void untimed(const char* format, ...) const noexcept;
+
+    // What a guard of the bridge caught, after the name of the place where it did.
+    void fault(const char* where, const platform::Fault& caught) const noexcept {
+        (*this)("%s Error %s", where, caught.what());
+    }
 
     // Writes a profile text with a line for each of its records.
     void LogProfileText(std::string_view text) const;

@@ -22,11 +22,8 @@ Driver::Driver(DriverInitBlock& block, const ApiCallbacks& callbacks, const Time
 }
 
 Driver::~Driver() {
-    try {
-        DeInitDriver();
-    } catch (const std::exception& error) {
-        m_context.log(" KesUsb3: Error %s", error.what());
-    }
+    platform::guarded([&](const platform::Fault& fault) { m_context.log.fault(" KesUsb3:", fault); },
+                      [&] { DeInitDriver(); });
 }
 
 // ---- The API's callbacks ----
@@ -38,12 +35,11 @@ void Driver::KesLogCB(const char* text) noexcept {
 
 void Driver::KesCCB(ScannerControl_t* message) noexcept {
     const auto owner = platform::SharedBuffer::adopt(message);
-    try {
-        if (message)
-            m_flow.KesCCB(*message);
-    } catch (const std::exception& error) {
-        m_context.log("[KesCCB] Error %s", error.what());
-    }
+    platform::guarded([&](const platform::Fault& fault) { m_context.log.fault("[KesCCB]", fault); },
+                      [&] {
+                          if (message)
+                              m_flow.KesCCB(*message);
+                      });
 }
 
 void Driver::KesICB(ImageInfo_t* info, unsigned char* image) noexcept {

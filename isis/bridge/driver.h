@@ -40,6 +40,7 @@ private:
     std::optional<std::string> awaitDialogAnswer(void* owner);
 
     // messages.cpp. Each of the families answers nothing to a message that is not its own.
+    Status route(const Call& call);
     std::optional<Status> lifeMessage(const Call& call);
     std::optional<Status> pageMessage(const Call& call);
     std::optional<Status> settingMessage(const Call& call);

@@ -22,7 +22,7 @@ void platform::onLibraryUnload() {
     driver.destroy();
 }
 
-int32_t isis::KesZ31_Init(DriverInitBlock* block) try {
+int32_t isis::KesZ31_Init(DriverInitBlock* block) {
     if (!block)
         return 0;
     block->pageSizeNames = PAGE_SIZE_NAMES.data();
@@ -34,13 +34,19 @@ int32_t isis::KesZ31_Init(DriverInitBlock* block) try {
         return 0;
     }
 
-    driver.destroy();
-    driver.create(*block, CALLBACKS);
-    return 1;
-} catch (const std::exception&) {
-    return 0;
+    // A driver that could not be made leaves none behind, and no log of its own.
+    const auto logFault = [&](const platform::Fault& fault) {
+        const DriverState idle;
+        BridgeLog(*block, idle).fault(" KesUsb3:", fault);
+    };
+    return platform::guarded(int32_t{0}, logFault, [&] {
+        driver.destroy();
+        driver.create(*block, CALLBACKS);
+        return 1;
+    });
 }
 
+// The driver's destructor and its dispatcher guard themselves: they need what it holds.
 int32_t isis::KesZ31_DeInit() {
     driver.destroy();
     return 1;

@@ -2,6 +2,9 @@
 #include "isis/bridge/driver.h"
 
 #include "isis/bridge/saved/saved_settings.h"
+#include "platform/guard.h"
+
+#include <new>
 
 namespace kestra::isis {
 namespace {
@@ -101,18 +104,27 @@ Status valueQuery(const Call& call, const TagModel& tags) {
 
 } // namespace
 
-Status Driver::dispatch(const Call& call) noexcept try {
+Status Driver::dispatch(const Call& call) noexcept {
+    const auto outOfMemory = [](const platform::Fault& fault) { return fault.is<std::bad_alloc>(); };
+    return platform::guarded(
+        [&](const platform::Fault& fault) {
+            return m_chain.answer(Status::error(outOfMemory(fault) ? ISIS_NO_MEMORY : ISIS_UNKNOWN_ERROR));
+        },
+        [&](const platform::Fault& fault) {
+            if (outOfMemory(fault))
+                m_context.log(" KesUsb3: Error OUT OF MEMORY");
+            else
+                m_context.log.fault(" KesUsb3:", fault);
+        },
+        [&] { return route(call); });
+}
+
+Status Driver::route(const Call& call) {
     for (const auto family : {&Driver::pageMessage, &Driver::lifeMessage, &Driver::settingMessage}) {
         if (const std::optional<Status> status = (this->*family)(call))
             return *status;
     }
     return m_chain.answer(tagQuery(call));
-} catch (const std::bad_alloc&) {
-    m_context.log(" KesUsb3: Error OUT OF MEMORY");
-    return m_chain.answer(Status::error(ISIS_NO_MEMORY));
-} catch (const std::exception& error) {
-    m_context.log(" KesUsb3: Error %s", error.what());
-    return m_chain.answer(Status::error(ISIS_UNKNOWN_ERROR));
 }
 
 std::optional<Status> Driver::lifeMessage(const Call& call) {

@@ -3,6 +3,7 @@
 #include "isis/shell/shell.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
+#include "platform/guard.h"
 #include "platform/library.h"
 
 #include <utility>
@@ -14,14 +15,15 @@ namespace {
 constinit platform::Resident<Shell> shell;
 constinit bool firstCall = true;
 
-// Only a lack of memory throws in the shell.
+// Only a lack of memory throws in the shell. The log has a line of it once there is a log.
+void logFault(const platform::Fault& fault) {
+    if (shell)
+        shell->log().LogPrintf("Unexpected failure: %s\r\n", fault.what());
+}
+
 template <class Result, class Action>
 Result guarded(Result failure, Action action) noexcept {
-    try {
-        return action();
-    } catch (...) {
-        return failure;
-    }
+    return platform::guarded(failure, logFault, action);
 }
 
 // For the services that have no way to fail.
@@ -76,8 +78,8 @@ void errorText(int32_t error, char* buffer, uint32_t size) {
 constexpr DriverInitBlock SERVICES{
     .loadLibrary = loadLibrary,
     .logPrintf = logPrintf,
-    .timerStart = [] { shell->tracer().TimerStart(); },
-    .timerStop = [] { shell->tracer().TimerStop(); },
+    .timerStart = [] { attempt([] { shell->tracer().TimerStart(); }); },
+    .timerStop = [] { attempt([] { shell->tracer().TimerStop(); }); },
     .messageName = messageName,
     .messageTrace = messageTrace,
     .iniInt = iniInt,

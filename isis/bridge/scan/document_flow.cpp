@@ -12,7 +12,29 @@ constexpr std::chrono::milliseconds MEMORY_POLL{100};
 
 } // namespace
 
-void DocumentFlow::KesICB(ScannedImage image) noexcept try {
+// Whatever fails, the image is lost, and so is the scan.
+void DocumentFlow::KesICB(ScannedImage image) noexcept {
+    const bool taken = platform::guarded(
+        false,
+        [&](const platform::Fault& fault) {
+            if (fault.is<std::exception>()) // which only a lack of memory can cause
+
+                m_context.log("[KesICB] Error OUT OF MEMORY");
+            else
+                m_context.log.fault("[KesICB]", fault);
+        },
+        [&] {
+            take(std::move(image));
+            return true;
+        });
+    if (!taken) {
+        auto flow = lock();
+        flow->transferAbort = true;
+        flow->imageCallbackError = DRV_ERROR_NOMEM;
+    }
+}
+
+void DocumentFlow::take(ScannedImage image) {
     const Arrival arrival = lock()->noteArrival(image.properties());
     logImage(m_context.log, image, arrival);
     if (image.stream() >= STREAM_COUNT) {
@@ -31,11 +53,6 @@ void DocumentFlow::KesICB(ScannedImage image) noexcept try {
         flow->imageCallbackError = DRV_ERROR_BUFFEROVERRUN;
         m_context.log("[KesICB] Error image overrun");
     }
-} catch (const std::exception&) {
-    m_context.log("[KesICB] Error OUT OF MEMORY");
-    auto flow = lock();
-    flow->transferAbort = true;
-    flow->imageCallbackError = DRV_ERROR_NOMEM;
 }
 
 // Tells whether the image is still wanted.

@@ -43,6 +43,7 @@ public:
     void ClearAllDocs();
 
 private:
+    void take(ScannedImage image);
     bool waitForRoom(Monitor<FlowState>::Access& flow);
     void assemble(const std::stop_token& stop);
 
