@@ -254,7 +254,8 @@ std::string KestraScannerInterface::version(uint32_t (*function)(char**), const 
 
 // How much the API and the transport say is up to their own levels, so their lines pass any threshold.
 void KestraScannerInterface::apiLogCallback(const char* text) {
-    writeLogRecord(Severity::Debug, text);
+    if (text)
+        writeLogRecord(Severity::Debug, text);
 }
 
 void KestraScannerInterface::scannerControlCallbackTrampoline(ScannerControl_t* message) {
