@@ -18,14 +18,22 @@ void expect(TW_UINT16 answer, TW_UINT16 expected, const char* request) {
 } // namespace
 
 MessageLoopApplication::MessageLoopApplication(Manager manager, bool pumpsEvents, std::chrono::milliseconds patience)
-    : m_manager(std::move(manager)), m_pumpsEvents(pumpsEvents), m_patience(patience) {}
+    : m_manager(std::move(manager)), m_pumpsEvents(pumpsEvents), m_patience(patience) {
+    // Its thread has a message queue from here on, as one has that made a window or looked for a message. Until then
+    // nothing could be posted to it.
+    MSG none;
+    PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
+}
 
 TW_UINT16 MessageLoopApplication::awaitMessage() {
     const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(m_patience.count()), nullptr);
     TW_UINT16 message = MSG_NULL;
     MSG windowMessage;
-    while ((message = m_heard.exchange(MSG_NULL)) == MSG_NULL && GetMessageW(&windowMessage, nullptr, 0, 0) > 0) {
-        if (windowMessage.message == WM_TIMER && windowMessage.wParam == timer)
+    // It looks at what it heard only after a window message, as many applications do. So it needs waking even when
+    // the source spoke before it went to sleep, and whether it is woken does not depend on how the threads ran.
+    do {
+        if (GetMessageW(&windowMessage, nullptr, 0, 0) <= 0 ||
+            (windowMessage.message == WM_TIMER && windowMessage.wParam == timer))
             break;
         if (m_pumpsEvents) {
             TW_EVENT event{&windowMessage, MSG_NULL};
@@ -36,7 +44,7 @@ TW_UINT16 MessageLoopApplication::awaitMessage() {
         }
         TranslateMessage(&windowMessage);
         DispatchMessageW(&windowMessage);
-    }
+    } while ((message = m_heard.exchange(MSG_NULL)) == MSG_NULL);
     KillTimer(nullptr, timer);
     return message;
 }

@@ -22,13 +22,14 @@ public:
     };
 
     // With `pumpsEvents`, every window message goes to the source through DAT_EVENT; without, the application waits
-    // for its callback. A wait that sees nothing for `patience` counts as a hang.
+    // for its callback. A wait that sees nothing for `patience` counts as a hang. Built on the application's thread.
     MessageLoopApplication(Manager manager, bool pumpsEvents, std::chrono::milliseconds patience);
 
     // What the application's callback does with a message, on whichever thread the manager calls it.
     void heard(TW_UINT16 message) { m_heard = message; }
 
-    // Sleeps in GetMessage until the source has said something, and tells what. MSG_NULL after a hang.
+    // Sleeps in GetMessage until a window message comes after the source has said something, and tells what.
+    // MSG_NULL after a hang.
     TW_UINT16 awaitMessage();
 
     // Takes images until the source has no more: packed DIBs natively, or the rows of each by memory transfer.
