@@ -1,66 +1,142 @@
+// The scanner API as an application meets it: KesApi.dll loaded by name, over the simulated scanner.
+
 #include "api/images/icc_conversion.h"
 #include "api/images/lcms_handles.h"
-#include "api/library.h"
-#include "bench/ratio.h"
+#include "bench/page_feed.h"
+#include "profile/profile_data.h"
+#include "profile/schema.h"
 #include "simulator/pages/image_file.h"
 #include "tests/support/api_host.h"
 #include "tests/support/simulated_scanner.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace kestra::bench {
 namespace {
 
 using platform::SharedBuffer;
 
-// A4 in colour at 300 dpi.
-constexpr simulator::Page PAGE{.size = {2480, 3508}};
+// The front in one stream, as BMP at 300 dpi.
+ProfileData frontOnly(ProfileData profile, uint32_t stream) {
+    ensureOwnSchemaVersion();
+    profile.resolution.resMode = EnumResolution::DPI_300;
+    for (ProfileSide& side : profile.sides)
+        side.enabledColor = side.enabledGray = side.enabledBitonal = side.enabledStreamControl = false;
+    ProfileSide& front = profile.sides[FRONT_SIDE];
+    front.enabledColor = stream == KES_IP_STREAM_COLOR;
+    front.enabledGray = stream == KES_IP_STREAM_GRAY;
+    front.enabledBitonal = stream == KES_IP_STREAM_BITONAL;
+    front.color.compression = front.gray.compression = front.bitonal.compression = EnumCompression::UNCOMPRESSED_BMP;
+    front.color.resolution = front.gray.resolution = front.bitonal.resolution = EnumStreamResolution::SCAN_RESOLUTION;
+    return profile;
+}
 
-// A command through both libraries to the simulated scanner and back, against a pause of 10 ms: what a dispatcher that
-// polled would add at worst.
+// Host processor time per page, from the reads that hold the page to the application's image callback, which frees
+// both buffers as an application does once it has stored the image. Against one copy of the image's bytes into fresh
+// memory ("ratio") and into warm memory ("warm").
+void ScanPage(benchmark::State& state, uint32_t stream, simulator::PixelSize size) {
+    const test::Sandbox sandbox;
+    const test::SimulatedScanner scanner;
+    test::ApiHost api;
+    auto& firmware = scanner.firmware();
+    require(api.connect() == ERR_NOERROR, "There is no connection.");
+    require(api.setProfile(writeProfile(frontOnly(firmware.profile(), stream))) == ERR_NOERROR, "No profile.");
+    PageFeed feed(scanner.usb(), firmware, size);
+    require(api.SetReady(true) == ERR_NOERROR && api.ScanStart() == ERR_NOERROR, "The scan does not start.");
+
+    feed.grantFirst();
+    const test::ApiHost::Image first = api.images.take();
+    require(first.properties().stream == stream && first.properties().lines == static_cast<int32_t>(size.height),
+            "Wrong image.");
+    const std::vector<uint8_t> file(first.file.data(), first.file.data() + first.properties().size);
+    WarmCopy warm(file.size());
+
+    const auto scan = [&] {
+        feed.prepare();
+        return processTimeOf([&] {
+            feed.release();
+            api.images.take();
+        });
+    };
+    reportRatios(state, scan,
+                 {{"ratio", [&] { return timeOfFreshCopy(file); }}, {"warm", [&] { return warm.timeOf(file); }}});
+    api.ScanStop();
+}
+
+void configure(benchmark::internal::Benchmark* benchmark) {
+    benchmark->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(ScanPage, Color, KES_IP_STREAM_COLOR, A4)->Apply(configure);
+BENCHMARK_CAPTURE(ScanPage, Gray, KES_IP_STREAM_GRAY, A4)->Apply(configure);
+BENCHMARK_CAPTURE(ScanPage, Bitonal, KES_IP_STREAM_BITONAL, A4)->Apply(configure);
+BENCHMARK_CAPTURE(ScanPage, Color1MB, KES_IP_STREAM_COLOR, ONE_MB)->Apply(configure);
+BENCHMARK_CAPTURE(ScanPage, Color8MB, KES_IP_STREAM_COLOR, EIGHT_MB)->Apply(configure);
+BENCHMARK_CAPTURE(ScanPage, Color64MB, KES_IP_STREAM_COLOR, SIXTY_FOUR_MB)->Apply(configure);
+
+// Hands a token to another thread and waits for it to come back: the least that any answer from another thread costs.
+class PingPong {
+public:
+    PingPong()
+        : m_partner([this] {
+              std::unique_lock lock(m_mutex);
+              for (;;) {
+                  m_changed.wait(lock, [&] { return m_turn != Turn::Caller; });
+                  if (m_turn == Turn::Over)
+                      return;
+                  m_turn = Turn::Caller;
+                  m_changed.notify_all();
+              }
+          }) {}
+
+    ~PingPong() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_turn = Turn::Over;
+        }
+        m_changed.notify_all();
+        m_partner.join();
+    }
+
+    Seconds roundTrip() {
+        return timeOf([&] {
+            std::unique_lock lock(m_mutex);
+            m_turn = Turn::Partner;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_turn == Turn::Caller; });
+        });
+    }
+
+private:
+    enum class Turn { Caller, Partner, Over };
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Turn m_turn = Turn::Caller;
+    std::thread m_partner;
+};
+
+// A command through both libraries to the simulated scanner and back, on the wall clock, against a bare ping-pong
+// between two threads. The command's road crosses four threads: the caller's, the firmware's, the transport's receive
+// thread and the API's dispatcher.
 void CommandRoundTrip(benchmark::State& state) {
     const test::Sandbox sandbox;
     const test::SimulatedScanner scanner;
     const test::ApiHost api;
-    if (api.connect() != ERR_NOERROR)
-        throw std::runtime_error("There is no connection.");
-
+    require(api.connect() == ERR_NOERROR, "There is no connection.");
+    PingPong pingPong;
     reportRatio(
-        state, [&] { return timeOf([&] { api.SetNumberOfSheets(1); }); },
-        [] { return timeOf([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }); });
+        state, [&] { return timeOf([&] { api.SetNumberOfSheets(1); }); }, [&] { return pingPong.roundTrip(); });
 }
-BENCHMARK(CommandRoundTrip)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CommandRoundTrip)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-// From the transport's callback to the application's, against one copy. The application must get the same buffer.
-void DeliverImage(benchmark::State& state) {
-    static test::Recorder<SharedBuffer> delivered;
-    api::Library library({}, {});
-    library.callbacks.setImage([](ImageInfo_t* info, unsigned char* image) {
-        SharedBuffer::adopt(info);
-        delivered.add(SharedBuffer::adopt(image));
-    });
-    library.fifo.open();
-    const platform::Worker delivery([&](const std::stop_token& stop) { library.images.runDelivery(stop); });
+// A4 in colour at 300 dpi.
+constexpr simulator::Page PAGE{.size = A4};
 
-    const auto file = encodePage(PAGE, {});
-    const auto size = static_cast<uint32_t>(file.size());
-    const auto deliver = [&] {
-        SharedBuffer info(sizeof(ImageInfo_t));
-        *info.as<ImageInfo_t>() = {.length = sizeof(ImageInfo_t), .imageproperties = {.size = size}};
-        SharedBuffer image = SharedBuffer::copyOf(file);
-        const uint8_t* const sent = image.data();
-        SharedBuffer received;
-        const Seconds time = timeOf([&] {
-            library.DataInCBImg(std::move(info), std::move(image));
-            received = delivered.take();
-        });
-        if (received.data() != sent)
-            throw std::runtime_error("The image was copied.");
-        return time;
-    };
-    reportRatio(state, deliver, [&] { return timeOfCopy(file); });
-}
-BENCHMARK(DeliverImage)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
-
-// The whole step from TIFF to TIFF, against a ready-made transform of the pixels alone into fresh memory.
+// The API's colour step from TIFF to TIFF, in process, against a ready-made transform of the pixels alone into fresh
+// memory.
 void ConvertColors(benchmark::State& state) {
     const auto source = api::targetProfile(EnumIccTarget::ADOBE_RGB);
     const auto file = encodePage(PAGE, {.encoding = simulator::Encoding::Tiff, .iccProfile = source});
@@ -75,8 +151,7 @@ void ConvertColors(benchmark::State& state) {
     const auto convert = [&] {
         SharedBuffer result;
         const Seconds time = timeOf([&] { result = ConvertImageIcc(file, rows, {EnumIccTarget::SRGB, true}); });
-        if (!result)
-            throw std::runtime_error("The image was not converted.");
+        require(static_cast<bool>(result), "The image was not converted.");
         return time;
     };
     const auto transformAlone = [&] {

@@ -1,49 +1,77 @@
-// Preparing a page for an ISIS host and reading it out may cost 3 times one plain copy into fresh memory at most.
+// The ISIS driver as a host meets it: KesUsb3.pxn loaded by name, with KesScn.dll and KesApi.dll behind it, over the
+// simulated scanner.
 
-#include "bench/ratio.h"
-#include "isis/bridge/pages/image_preparation.h"
+#include "bench/page_feed.h"
 #include "isis/bridge/tags/tag_table.h"
-#include "simulator/pages/image_file.h"
+#include "tests/support/isis_host.h"
+#include "tests/support/simulated_scanner.h"
 
 namespace kestra::bench {
 namespace {
 
 using namespace isis;
 
-// A4 at 300 dpi, and a pixel wider so that the rows of every depth have padding to lose.
-constexpr simulator::PixelSize PAGE{2481, 3508};
+// The most that PIX_DRV_DATA hands out at a time, into one buffer that the host keeps.
+constexpr uint16_t PIECE = 0x7FF0;
 
-// The most that PIX_DRV_DATA hands out at a time.
-constexpr size_t PIECE = 0x7FF0;
+// Reads one page as a host does, without the test host's records and copies.
+void readPage(test::IsisHost& host, std::vector<uint8_t>& piece) {
+    require(host.ask<uint32_t>(PIX_DRV_STACK).value == STACK_LOADED, "There is no page.");
+    require(host.call(PIX_DRV_SPAGE) == 0, "The page does not start.");
+    for (int count = 0; count != -ISIS_END_OF_ZONE;) {
+        count = host.call(PIX_DRV_DATA, PIECE, toParam(piece.data()));
+        require(count > 0 || count == -ISIS_END_OF_ZONE, "PIX_DRV_DATA failed.");
+        benchmark::DoNotOptimize(piece.data());
+    }
+    host.send(PIX_DRV_ESTACK);
+}
 
-void PrepareAndRead(benchmark::State& state, uint32_t bitsPerPixel, PixelFormat format) {
-    const simulator::Page page{.size = PAGE, .bitsPerPixel = bitsPerPixel};
-    const std::vector<uint8_t> file = encodePage(page, {});
-    const BmpGeometry geometry{PAGE.width, PAGE.height,
-                               static_cast<int32_t>(bytesPerLine(page, simulator::Encoding::Bmp))};
-    std::vector<uint8_t> hostBuffer(PIECE);
+// Host processor time per page, from the reads that hold the page until the host has read it out with its default
+// tags for the depth. Against one copy of the scanner's file into fresh memory ("ratio") and into warm memory
+// ("warm").
+void ReadPage(benchmark::State& state, Tag depthTag, int32_t depth, uint32_t bits, simulator::PixelSize size) {
+    const test::Sandbox sandbox;
+    const test::SimulatedScanner scanner;
+    test::IsisHost host;
+    auto& firmware = scanner.firmware();
+    require(host.open() == 0, "The driver does not open.");
+    host.setAll({{TAG_SCANAHEAD, 1}, {TAG_SCANTYPE, SCANTYPE_SIMPLEX}, {TAG_XRESOLUTION, 300}});
+    host.setAll({{depthTag, depth}});
 
-    const auto subject = [&] {
-        const auto image = platform::SharedBuffer::copyOf(file);
-        return timeOf([&] {
-            const Bytes data = prepareBmp(image.bytes(), geometry, format).value();
-            for (size_t at = 0; at < data.size(); at += PIECE) {
-                std::memcpy(hostBuffer.data(), &data[at], std::min(PIECE, data.size() - at));
-                benchmark::ClobberMemory();
-            }
+    PageFeed feed(scanner.usb(), firmware, size);
+    require(test::eventually([&] { return host.ask<uint32_t>(PIX_DRV_STACK).value == STACK_LOADED; }),
+            "The driver does not see the paper.");
+    std::vector<uint8_t> piece(PIECE, 1);
+    feed.grantFirst();
+    readPage(host, piece);
+
+    const simulator::SentImage sent = firmware.takeSentImages().at(0);
+    require(sent.page.bitsPerPixel == bits && sent.page.size == size, "The scanner sent the wrong image.");
+    const std::vector<uint8_t> file(sent.size, 1);
+    WarmCopy warm(file.size());
+
+    const auto read = [&] {
+        feed.prepare();
+        return processTimeOf([&] {
+            feed.release();
+            readPage(host, piece);
         });
     };
-    reportRatio(state, subject, [&] { return timeOfCopy(file); });
+    reportRatios(state, read,
+                 {{"ratio", [&] { return timeOfFreshCopy(file); }}, {"warm", [&] { return warm.timeOf(file); }}});
+    host.send(PIX_DRV_SCANAHEADCLEAR);
 }
 
 void configure(benchmark::internal::Benchmark* benchmark) {
-    benchmark->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+    benchmark->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 }
 
-// For each depth, the format that takes the most work.
-BENCHMARK_CAPTURE(PrepareAndRead, Color, 24, PixelFormat{PIXELS_RGB, FILL_HIGH_BIT_FIRST})->Apply(configure);
-BENCHMARK_CAPTURE(PrepareAndRead, Gray, 8, PixelFormat{PIXELS_WHITE_IS_ZERO, FILL_HIGH_BIT_FIRST})->Apply(configure);
-BENCHMARK_CAPTURE(PrepareAndRead, Bitonal, 1, PixelFormat{PIXELS_WHITE_IS_ZERO, FILL_LOW_BIT_FIRST})->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Color, TAG_SAMPLESPERPIXEL, 3, 24, A4)->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Gray, TAG_BITSPERSAMPLE, 8, 8, A4)->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Bitonal, TAG_BITSPERSAMPLE, 1, 1, A4)->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Color1MB, TAG_SAMPLESPERPIXEL, 3, 24, ONE_MB)->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Color8MB, TAG_SAMPLESPERPIXEL, 3, 24, EIGHT_MB)->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Color64MB, TAG_SAMPLESPERPIXEL, 3, 24, SIXTY_FOUR_MB)->Apply(configure);
 
 } // namespace
 } // namespace kestra::bench
