@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace kestra::transport {
 namespace {
@@ -14,12 +15,13 @@ using protocol::DataObject;
 // The words of an information block that say where it ends and where the image begins.
 constexpr uint32_t BLOCK_HEADER_SIZE = offsetof(ImageInfo_t, imageproperties);
 
-// Copies what belongs into a buffer that mirrors the object from `bufferStart` on.
+// Copies what belongs into a buffer that mirrors the object from `bufferStart` on. This is the one copy of every image
+// out of the reads, and std::ranges::copy is a loop of single bytes here.
 void copyOverlap(Bytes bytes, size_t bytesStart, const SharedBuffer& buffer, size_t bufferStart) {
     const size_t from = std::max(bytesStart, bufferStart);
     const size_t to = std::min(bytesStart + bytes.size(), bufferStart + buffer.size());
     if (from < to)
-        std::ranges::copy(bytes.subspan(from - bytesStart, to - from), buffer.data() + (from - bufferStart));
+        std::memcpy(buffer.data() + (from - bufferStart), &bytes[from - bytesStart], to - from);
 }
 
 } // namespace
