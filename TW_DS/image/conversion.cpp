@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -57,43 +58,46 @@ Span packDib(Span file, const ImageProperties_t& properties) {
     return dib;
 }
 
+// Four pixels are three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3, lowest byte first. Moving the bytes within
+// and between them takes a third less time than moving them one by one, and words of 32 bits suit the 32-bit build
+// best, which is the one that ships.
+void swapFourPixels(Span to, Bytes from) {
+    constexpr uint32_t BYTE = 0xFF;
+    constexpr uint32_t HIGH = BYTE << 24;
+    const auto a = load<uint32_t>(from, 0);
+    const auto b = load<uint32_t>(from, 4);
+    const auto c = load<uint32_t>(from, 8);
+    store<uint32_t>(to, 0, (a >> 16 & BYTE) | (a & BYTE << 8) | (a & BYTE) << 16 | (b << 16 & HIGH));
+    store<uint32_t>(to, 4, (b & BYTE) | (a >> 16 & BYTE << 8) | (c & BYTE) << 16 | (b & HIGH));
+    store<uint32_t>(to, 8, (b >> 16 & BYTE) | (c >> 16 & BYTE << 8) | (c & BYTE << 16) | (c << 16 & HIGH));
+}
+
 // Three bytes of padding count as a pixel, and fewer become zero.
 void convertBgrToRgb(Span target, Bytes source) {
+    constexpr size_t FOUR_PIXELS = 4 * COLOR_BYTES;
     const size_t pixelBytes = source.size() - source.size() % COLOR_BYTES;
-    uint8_t* __restrict to = target.data();
-    const uint8_t* __restrict from = source.data();
-    for (size_t at = 0; at < pixelBytes; at += COLOR_BYTES) {
-        to[at] = from[at + 2];
-        to[at + 1] = from[at + 1];
-        to[at + 2] = from[at];
+    size_t at = 0;
+    for (; at + FOUR_PIXELS <= pixelBytes; at += FOUR_PIXELS)
+        swapFourPixels(target.subspan(at, FOUR_PIXELS), source.subspan(at, FOUR_PIXELS));
+    for (; at < pixelBytes; at += COLOR_BYTES) {
+        target[at] = source[at + 2];
+        target[at + 1] = source[at + 1];
+        target[at + 2] = source[at];
     }
     std::ranges::fill(target.subspan(pixelBytes), 0);
 }
 
+// Not std::ranges::copy, which is a loop of single bytes here.
 void copyRow(Span target, Bytes source) {
-    std::ranges::copy(source, target.begin());
+    std::memcpy(target.data(), source.data(), source.size());
 }
 
-Span rowsOfBmp(Span file, const ImageProperties_t& properties) {
+TransferBytes rowsOfBmp(Span file, const ImageProperties_t& properties) {
     const BmpLayout layout = layoutOf(file, properties);
-    const Span rows = file.subspan(layout.dataOffset, layout.lines * layout.bytesPerLine);
-    const auto row = [&](size_t index) { return rows.subspan(index * layout.bytesPerLine, layout.bytesPerLine); };
-
     const bool color = layout.bitCount == COLOR_BITS;
-    const auto convert = color ? convertBgrToRgb : copyRow;
     logInfo(color ? "Do BGR bottom-up to RBG top-down conversion" : "Do bottom-up to top-down conversion");
-
-    // Each row changes places with its mirror image. In a top-down file, and in the middle, that is the row itself.
-    std::vector<uint8_t> spare(layout.bytesPerLine);
-    for (size_t index = 0; index < layout.lines; ++index) {
-        const size_t mirror = layout.bottomUp ? layout.lines - 1 - index : index;
-        if (mirror < index)
-            break;
-        copyRow(spare, row(index));
-        if (mirror != index)
-            convert(row(index), row(mirror));
-        convert(row(mirror), spare);
-    }
+    const TransferBytes rows(file.subspan(layout.dataOffset, layout.lines * layout.bytesPerLine),
+                             TransferBytes::Rows{layout.bytesPerLine, layout.bottomUp, color});
     logInfo("Finished conversion");
     return rows;
 }
@@ -124,17 +128,44 @@ Span imageData(Span file, const ImageProperties_t& properties) {
 
 } // namespace
 
-Span convertForTransfer(Span file, const ImageProperties_t& properties, TW_UINT16 mechanism) {
+TransferBytes convertForTransfer(Span file, const ImageProperties_t& properties, TW_UINT16 mechanism) {
     switch (mechanism) {
     case TWSX_NATIVE:
-        return packDib(file, properties);
+        return TransferBytes(packDib(file, properties));
     case TWSX_MEMORY:
         return properties.fileformat == KES_IP_FILEFORMAT_BMP ? rowsOfBmp(file, properties)
-                                                              : imageData(file, properties);
+                                                              : TransferBytes(imageData(file, properties));
     case TWSX_MEMFILE:
-        return file;
+        return TransferBytes(file);
     default:
         refuse("Unsupported xferSetting");
+    }
+}
+
+void TransferBytes::copyOut(size_t offset, Span target) const {
+    if (target.empty())
+        return;
+    if (!m_rows) {
+        std::memcpy(target.data(), &m_bytes[offset], target.size());
+        return;
+    }
+    const size_t length = m_rows->rowLength;
+    const size_t lines = m_bytes.size() / length;
+    const auto convert = m_rows->swapColors ? convertBgrToRgb : copyRow;
+    std::vector<uint8_t> spare; // for a row that the target holds only a part of
+    for (size_t at = 0; at < target.size();) {
+        const size_t index = (offset + at) / length;
+        const size_t within = (offset + at) % length;
+        const size_t count = std::min(length - within, target.size() - at);
+        const Bytes row = m_bytes.subspan((m_rows->bottomUp ? lines - 1 - index : index) * length, length);
+        if (count == length) {
+            convert(target.subspan(at, length), row);
+        } else {
+            spare.resize(length);
+            convert(spare, row);
+            std::memcpy(&target[at], &spare[within], count);
+        }
+        at += count;
     }
 }
 

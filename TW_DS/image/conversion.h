@@ -1,10 +1,12 @@
 #pragma once
 
 #include "TW_DS/twain/twain.h"
+#include "protocol/bytes.h"
 
 #include <kestra/api.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace kestra {
@@ -18,15 +20,41 @@ constexpr bool isGroup4(int32_t compression) {
     return compression == KES_IP_COMPRESSION_GROUP4 || compression == 2;
 }
 
-// Turns a scanner's file into what a transfer hands out, and returns where that lies in `file`. It works in place, so
-// that there is never a second copy of a page.
+// What a transfer hands out, where it lies in the scanner's file. Rows that a memory transfer wants from the top down,
+// or in RGB order, are turned on their way into the application's buffer, so that a page is read once and not converted
+// in a pass of its own first.
+class TransferBytes {
+public:
+    // Rows of `rowLength` bytes, counted from the top when `bottomUp`, with their BGR pixels turned into RGB.
+    struct Rows {
+        size_t rowLength = 0;
+        bool bottomUp = false;
+        bool swapColors = false;
+    };
+
+    TransferBytes() = default;
+    explicit TransferBytes(Bytes bytes, std::optional<Rows> rows = {}) : m_bytes(bytes), m_rows(rows) {}
+
+    size_t size() const { return m_bytes.size(); }
+
+    // Where they lie, for the log.
+    const uint8_t* data() const { return m_bytes.data(); }
+
+    // Writes `target.size()` bytes of what is handed out from `offset` on, which lie inside size().
+    void copyOut(size_t offset, std::span<uint8_t> target) const;
+
+private:
+    Bytes m_bytes;
+    std::optional<Rows> m_rows;
+};
+
+// Turns a scanner's file into what a transfer hands out, in place, so that there is never a second copy of a page:
 //
 //   TWSX_NATIVE   a packed DIB
 //   TWSX_MEMORY   RGB, grey or bitonal rows from the top down, a Group 4 strip, or a JPEG file
 //   TWSX_MEMFILE  the file as it is
 //
 // Throws std::runtime_error when the file does not suit the mechanism, or does not hold what it or its properties say.
-std::span<uint8_t> convertForTransfer(std::span<uint8_t> file, const ImageProperties_t& properties,
-                                      TW_UINT16 mechanism);
+TransferBytes convertForTransfer(std::span<uint8_t> file, const ImageProperties_t& properties, TW_UINT16 mechanism);
 
 } // namespace kestra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TW_DS/image/conversion.h"
 #include "TW_DS/twain/twain.h"
 #include "platform/shared_buffer.h"
 #include "protocol/bytes.h"
@@ -11,7 +12,8 @@
 
 namespace kestra {
 
-// An image that is ready for the application, in the very buffer in which the API delivered it.
+// An image that is ready for the application, in the very buffer in which the API delivered it, which it keeps until
+// the end of the transfer.
 class HeldImage {
 public:
     // Throws what convertForTransfer throws, and std::bad_alloc.
@@ -23,7 +25,7 @@ public:
     std::optional<std::vector<uint8_t>> iccProfile;
 
     // What a transfer hands out, and how much of it the application has had.
-    Bytes imagedata;
+    TransferBytes imagedata;
     size_t offset = 0;
 
 private:

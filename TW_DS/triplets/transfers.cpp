@@ -87,8 +87,9 @@ TwainResult DatImagenativexfer::handle(TW_UINT16 message, void* handle) {
 
     m_source.state.moveTo(Stage::Xferring);
     logInfo("Using nativexfer");
-    const Bytes dib = content.image->imagedata;
-    const TW_HANDLE block = copyToBlock(m_source.memory, std::as_bytes(dib), dib.size());
+    const TransferBytes& dib = content.image->imagedata;
+    const TW_HANDLE block =
+        makeBlock(m_source.memory, dib.size(), [&](std::span<uint8_t> bytes) { dib.copyOut(0, bytes); });
     std::memcpy(handle, &block, sizeof block);
     if (!block)
         return noMemory();
@@ -137,13 +138,13 @@ TwainResult DatImagememxfer::fillBuffer(HeldImage& image, TW_IMAGEMEMXFER& trans
     if (!buffer)
         return noMemory();
 
-    const Bytes rest = image.imagedata.subspan(image.offset);
+    const size_t rest = image.imagedata.size() - image.offset;
     const size_t written = transfer.BytesWritten;
-    std::memcpy(buffer, rest.data(), written);
+    image.imagedata.copyOut(image.offset, {buffer, written});
     std::memset(buffer + written, 0, memory.Length - written);
-    logInfo("Offset: ", image.offset, " and size ", rest.size());
+    logInfo("Offset: ", image.offset, " and size ", rest);
 
-    if (memory.Length < rest.size()) {
+    if (memory.Length < rest) {
         image.offset += written;
         logInfo("Another buffer to come, written: ", image.offset);
         return success();

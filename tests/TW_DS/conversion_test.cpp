@@ -22,10 +22,14 @@ struct Image {
     ByteVector file;
     ImageProperties_t properties{};
 
-    ByteVector convert(TW_UINT16 mechanism) const {
+    // In pieces of this size, as the application's buffers may cut them.
+    ByteVector convert(TW_UINT16 mechanism, size_t piece = SIZE_MAX) const {
         ByteVector copy = file;
-        const auto converted = convertForTransfer(copy, properties, mechanism);
-        return {converted.begin(), converted.end()};
+        const TransferBytes converted = convertForTransfer(copy, properties, mechanism);
+        ByteVector result(converted.size());
+        for (size_t at = 0; at < result.size(); at += piece)
+            converted.copyOut(at, std::span(result).subspan(at, std::min(piece, result.size() - at)));
+        return result;
     }
 };
 
@@ -69,6 +73,17 @@ TEST(Conversion, GivesRowsFromTheTopWhicheverWayTheFileRuns) {
     EXPECT_EQ(bmp(24, 0).convert(TWSX_MEMORY), (ByteVector{11, 10, 9, 14, 13, 12, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}));
     EXPECT_EQ(bmp(24, 0, -2).convert(TWSX_MEMORY), (ByteVector{3, 2, 1, 6, 5, 4, 0, 0, 11, 10, 9, 14, 13, 12, 0, 0}));
     EXPECT_EQ(bmp(1, 8, -2).convert(TWSX_MEMORY), (ByteVector{9, 10, 11, 12, 13, 14, 15, 16}));
+}
+
+TEST(Conversion, HandsOutTheSameInPiecesThatCutRowsAndPixels) {
+    const Image images[] = {bmp(24, 0), bmp(24, 0, -2), bmp(8, 0), bmp(1, 8, -2)};
+    for (const Image& image : images) {
+        const ByteVector whole = image.convert(TWSX_MEMORY);
+        for (size_t piece = 1; piece < whole.size(); ++piece)
+            EXPECT_EQ(image.convert(TWSX_MEMORY, piece), whole) << piece;
+    }
+    const ByteVector dib = bmp(1, 8 + 3).convert(TWSX_NATIVE);
+    EXPECT_EQ(bmp(1, 8 + 3).convert(TWSX_NATIVE, 7), dib);
 }
 
 TEST(Conversion, CutsTheStripOutOfATiffFile) {

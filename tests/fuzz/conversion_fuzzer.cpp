@@ -69,10 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const TW_UINT16 mechanism : {TWSX_NATIVE, TWSX_MEMORY}) {
         std::vector<uint8_t> file = image.file;
         try {
-            const auto converted = convertForTransfer(file, image.properties, mechanism);
-            if (converted.empty() ||
+            const TransferBytes converted = convertForTransfer(file, image.properties, mechanism);
+            if (converted.size() == 0 ||
                 !fitsInside(static_cast<size_t>(converted.data() - file.data()), converted.size(), file.size()))
                 std::abort();
+            std::vector<uint8_t> handedOut(converted.size());
+            converted.copyOut(0, handedOut);
         } catch (const std::runtime_error&) {
             // Refusing is as good.
         }
