@@ -66,7 +66,10 @@ inline Seconds timeOfFreshCopy(Bytes bytes) {
 // One plain copy into fresh memory, on the wall clock, for the transport's receive thread.
 inline Seconds timeOfCopy(Bytes bytes) {
     platform::SharedBuffer copy;
-    const Seconds time = timeOf([&] { copy = platform::SharedBuffer::copyOf(bytes); });
+    const Seconds time = timeOf([&] {
+        copy = platform::SharedBuffer(bytes.size());
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+    });
     benchmark::DoNotOptimize(copy.data());
     return time;
 }
