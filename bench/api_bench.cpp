@@ -18,6 +18,8 @@ namespace {
 
 using platform::SharedBuffer;
 
+constexpr uint32_t BITS[] = {24, 8, 1}; // by stream
+
 // The front in one stream, as BMP at 300 dpi.
 ProfileData frontOnly(ProfileData profile, uint32_t stream) {
     ensureOwnSchemaVersion();
@@ -33,9 +35,8 @@ ProfileData frontOnly(ProfileData profile, uint32_t stream) {
     return profile;
 }
 
-// Host processor time per page, from the reads that hold the page to the application's image callback, which frees
-// both buffers as an application does once it has stored the image. Against one copy of the image's bytes into fresh
-// memory ("ratio") and into warm memory ("warm").
+// Host processor time per page, from the reads that hold the page until the application has taken the image from its
+// callback and freed both buffers, as it does once it has stored the image.
 void ScanPage(benchmark::State& state, uint32_t stream, simulator::PixelSize size) {
     const test::Sandbox sandbox;
     const test::SimulatedScanner scanner;
@@ -47,34 +48,17 @@ void ScanPage(benchmark::State& state, uint32_t stream, simulator::PixelSize siz
     require(api.SetReady(true) == ERR_NOERROR && api.ScanStart() == ERR_NOERROR, "The scan does not start.");
 
     feed.grantFirst();
-    const test::ApiHost::Image first = api.images.take();
-    require(first.properties().stream == stream && first.properties().lines == static_cast<int32_t>(size.height),
-            "Wrong image.");
-    const std::vector<uint8_t> file(first.file.data(), first.file.data() + first.properties().size);
-    WarmCopy warm(file.size());
-
-    const auto scan = [&] {
-        feed.prepare();
-        return processTimeOf([&] {
-            feed.release();
-            api.images.take();
-        });
-    };
-    reportRatios(state, scan,
-                 {{"ratio", [&] { return timeOfFreshCopy(file); }}, {"warm", [&] { return warm.timeOf(file); }}});
+    api.images.take();
+    reportPages(state, feed, feed.firstFileSize(BITS[stream]), [&] { api.images.take(); });
     api.ScanStop();
 }
 
-void configure(benchmark::internal::Benchmark* benchmark) {
-    benchmark->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK_CAPTURE(ScanPage, Color, KES_IP_STREAM_COLOR, A4)->Apply(configure);
-BENCHMARK_CAPTURE(ScanPage, Gray, KES_IP_STREAM_GRAY, A4)->Apply(configure);
-BENCHMARK_CAPTURE(ScanPage, Bitonal, KES_IP_STREAM_BITONAL, A4)->Apply(configure);
-BENCHMARK_CAPTURE(ScanPage, Color1MB, KES_IP_STREAM_COLOR, ONE_MB)->Apply(configure);
-BENCHMARK_CAPTURE(ScanPage, Color8MB, KES_IP_STREAM_COLOR, EIGHT_MB)->Apply(configure);
-BENCHMARK_CAPTURE(ScanPage, Color64MB, KES_IP_STREAM_COLOR, SIXTY_FOUR_MB)->Apply(configure);
+BENCHMARK_CAPTURE(ScanPage, Color, KES_IP_STREAM_COLOR, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(ScanPage, Gray, KES_IP_STREAM_GRAY, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(ScanPage, Bitonal, KES_IP_STREAM_BITONAL, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(ScanPage, Color1MB, KES_IP_STREAM_COLOR, ONE_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(ScanPage, Color8MB, KES_IP_STREAM_COLOR, EIGHT_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(ScanPage, Color64MB, KES_IP_STREAM_COLOR, SIXTY_FOUR_MB)->Apply(configurePages);
 
 // Hands a token to another thread and waits for it to come back: the least that any answer from another thread costs.
 class PingPong {

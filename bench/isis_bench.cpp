@@ -27,8 +27,7 @@ void readPage(test::IsisHost& host, std::vector<uint8_t>& piece) {
 }
 
 // Host processor time per page, from the reads that hold the page until the host has read it out with its default
-// tags for the depth. Against one copy of the scanner's file into fresh memory ("ratio") and into warm memory
-// ("warm").
+// tags for the depth.
 void ReadPage(benchmark::State& state, Tag depthTag, int32_t depth, uint32_t bits, simulator::PixelSize size) {
     const test::Sandbox sandbox;
     const test::SimulatedScanner scanner;
@@ -45,33 +44,16 @@ void ReadPage(benchmark::State& state, Tag depthTag, int32_t depth, uint32_t bit
     feed.grantFirst();
     readPage(host, piece);
 
-    const simulator::SentImage sent = firmware.takeSentImages().at(0);
-    require(sent.page.bitsPerPixel == bits && sent.page.size == size, "The scanner sent the wrong image.");
-    const std::vector<uint8_t> file(sent.size, 1);
-    WarmCopy warm(file.size());
-
-    const auto read = [&] {
-        feed.prepare();
-        return processTimeOf([&] {
-            feed.release();
-            readPage(host, piece);
-        });
-    };
-    reportRatios(state, read,
-                 {{"ratio", [&] { return timeOfFreshCopy(file); }}, {"warm", [&] { return warm.timeOf(file); }}});
+    reportPages(state, feed, feed.firstFileSize(bits), [&] { readPage(host, piece); });
     host.send(PIX_DRV_SCANAHEADCLEAR);
 }
 
-void configure(benchmark::internal::Benchmark* benchmark) {
-    benchmark->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK_CAPTURE(ReadPage, Color, TAG_SAMPLESPERPIXEL, 3, 24, A4)->Apply(configure);
-BENCHMARK_CAPTURE(ReadPage, Gray, TAG_BITSPERSAMPLE, 8, 8, A4)->Apply(configure);
-BENCHMARK_CAPTURE(ReadPage, Bitonal, TAG_BITSPERSAMPLE, 1, 1, A4)->Apply(configure);
-BENCHMARK_CAPTURE(ReadPage, Color1MB, TAG_SAMPLESPERPIXEL, 3, 24, ONE_MB)->Apply(configure);
-BENCHMARK_CAPTURE(ReadPage, Color8MB, TAG_SAMPLESPERPIXEL, 3, 24, EIGHT_MB)->Apply(configure);
-BENCHMARK_CAPTURE(ReadPage, Color64MB, TAG_SAMPLESPERPIXEL, 3, 24, SIXTY_FOUR_MB)->Apply(configure);
+BENCHMARK_CAPTURE(ReadPage, Color, TAG_SAMPLESPERPIXEL, 3, 24, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(ReadPage, Gray, TAG_BITSPERSAMPLE, 8, 8, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(ReadPage, Bitonal, TAG_BITSPERSAMPLE, 1, 1, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(ReadPage, Color1MB, TAG_SAMPLESPERPIXEL, 3, 24, ONE_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(ReadPage, Color8MB, TAG_SAMPLESPERPIXEL, 3, 24, EIGHT_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(ReadPage, Color64MB, TAG_SAMPLESPERPIXEL, 3, 24, SIXTY_FOUR_MB)->Apply(configurePages);
 
 } // namespace
 } // namespace kestra::bench

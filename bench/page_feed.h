@@ -36,7 +36,7 @@ public:
     static constexpr size_t SHEETS = 1000;
 
     PageFeed(simulator::UsbControl& usb, simulator::FirmwareControl& firmware, simulator::PixelSize size)
-        : m_usb(usb), m_firmware(firmware) {
+        : m_usb(usb), m_firmware(firmware), m_size(size) {
         m_firmware.setPageSize(size);
         m_firmware.keepFilesUpTo(0);
         m_firmware.stepImages(0);
@@ -60,12 +60,42 @@ public:
     // Lets the host see it.
     void release() { m_usb.holdCompletions(false); }
 
+    // The size of the file of the first image, which must be the only one so far and have this depth.
+    size_t firstFileSize(uint32_t bitsPerPixel) {
+        const auto sent = m_firmware.takeSentImages();
+        require(sent.size() == 1 && sent[0].page.bitsPerPixel == bitsPerPixel && sent[0].page.size == m_size,
+                "The scanner sent the wrong image.");
+        return sent[0].size;
+    }
+
 private:
     // The transport's ring: room for an image of 64 MiB.
     static constexpr size_t QUEUED_READS = 256;
 
     simulator::UsbControl& m_usb;
     simulator::FirmwareControl& m_firmware;
+    simulator::PixelSize m_size;
 };
+
+// Times the host's work on each page, which `takePage` finishes, against one copy of as many bytes as the scanner's
+// file has: into fresh memory as the counter "ratio", and into warm memory as "warm".
+template <class TakePage>
+void reportPages(benchmark::State& state, PageFeed& feed, size_t fileSize, TakePage&& takePage) {
+    const std::vector<uint8_t> file(fileSize, 1);
+    WarmCopy warm(fileSize);
+    const auto page = [&] {
+        feed.prepare();
+        return processTimeOf([&] {
+            feed.release();
+            takePage();
+        });
+    };
+    reportRatios(state, page,
+                 {{"ratio", [&] { return timeOfFreshCopy(file); }}, {"warm", [&] { return warm.timeOf(file); }}});
+}
+
+inline void configurePages(benchmark::internal::Benchmark* benchmark) {
+    benchmark->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+}
 
 } // namespace kestra::bench

@@ -47,8 +47,7 @@ private:
 };
 
 // Host processor time per page, from the reads that hold the page until the application has it: MSG_ENDXFER for the
-// page before, which frees it and waits, and the transfer. Against one copy of the scanner's file into fresh memory
-// ("ratio") and into warm memory ("warm").
+// page before, which frees it and waits, and the transfer.
 void TakePage(benchmark::State& state, TW_UINT16 mechanism, TW_UINT16 pixelType, simulator::PixelSize size) {
     const test::Sandbox sandbox;
     const test::SimulatedScanner scanner;
@@ -71,40 +70,25 @@ void TakePage(benchmark::State& state, TW_UINT16 mechanism, TW_UINT16 pixelType,
     Application application(host, mechanism);
     application.transfer();
 
-    const simulator::SentImage sent = firmware.takeSentImages().at(0);
     const uint32_t bits = pixelType == TWPT_RGB ? 24 : pixelType == TWPT_GRAY ? 8 : 1;
-    bench::require(sent.page.bitsPerPixel == bits && sent.page.size == size, "The scanner sent the wrong image.");
-    const std::vector<uint8_t> file(sent.size, 1);
-    WarmCopy warm(file.size());
-
-    const auto take = [&] {
-        feed.prepare();
-        return processTimeOf([&] {
-            feed.release();
-            application.endTransfer();
-            application.transfer();
-        });
-    };
-    reportRatios(state, take,
-                 {{"ratio", [&] { return timeOfFreshCopy(file); }}, {"warm", [&] { return warm.timeOf(file); }}});
+    reportPages(state, feed, feed.firstFileSize(bits), [&] {
+        application.endTransfer();
+        application.transfer();
+    });
 }
 
-void configure(benchmark::internal::Benchmark* benchmark) {
-    benchmark->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK_CAPTURE(TakePage, NativeColor, TWSX_NATIVE, TWPT_RGB, A4)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, NativeGray, TWSX_NATIVE, TWPT_GRAY, A4)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, NativeBitonal, TWSX_NATIVE, TWPT_BW, A4)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, MemoryColor, TWSX_MEMORY, TWPT_RGB, A4)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, MemoryGray, TWSX_MEMORY, TWPT_GRAY, A4)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, MemoryBitonal, TWSX_MEMORY, TWPT_BW, A4)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, NativeColor1MB, TWSX_NATIVE, TWPT_RGB, ONE_MB)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, NativeColor8MB, TWSX_NATIVE, TWPT_RGB, EIGHT_MB)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, NativeColor64MB, TWSX_NATIVE, TWPT_RGB, SIXTY_FOUR_MB)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, MemoryColor1MB, TWSX_MEMORY, TWPT_RGB, ONE_MB)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, MemoryColor8MB, TWSX_MEMORY, TWPT_RGB, EIGHT_MB)->Apply(configure);
-BENCHMARK_CAPTURE(TakePage, MemoryColor64MB, TWSX_MEMORY, TWPT_RGB, SIXTY_FOUR_MB)->Apply(configure);
+BENCHMARK_CAPTURE(TakePage, NativeColor, TWSX_NATIVE, TWPT_RGB, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, NativeGray, TWSX_NATIVE, TWPT_GRAY, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, NativeBitonal, TWSX_NATIVE, TWPT_BW, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, MemoryColor, TWSX_MEMORY, TWPT_RGB, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, MemoryGray, TWSX_MEMORY, TWPT_GRAY, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, MemoryBitonal, TWSX_MEMORY, TWPT_BW, A4)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, NativeColor1MB, TWSX_NATIVE, TWPT_RGB, ONE_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, NativeColor8MB, TWSX_NATIVE, TWPT_RGB, EIGHT_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, NativeColor64MB, TWSX_NATIVE, TWPT_RGB, SIXTY_FOUR_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, MemoryColor1MB, TWSX_MEMORY, TWPT_RGB, ONE_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, MemoryColor8MB, TWSX_MEMORY, TWPT_RGB, EIGHT_MB)->Apply(configurePages);
+BENCHMARK_CAPTURE(TakePage, MemoryColor64MB, TWSX_MEMORY, TWPT_RGB, SIXTY_FOUR_MB)->Apply(configurePages);
 
 } // namespace
 } // namespace kestra::bench
