@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -58,27 +59,50 @@ Span packDib(Span file, const ImageProperties_t& properties) {
     return dib;
 }
 
-// Four pixels are three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3, lowest byte first. Moving the bytes within
-// and between them takes a third less time than moving them one by one, and words of 32 bits suit the 32-bit build
-// best, which is the one that ships.
-void swapFourPixels(Span to, Bytes from) {
-    constexpr uint32_t BYTE = 0xFF;
-    constexpr uint32_t HIGH = BYTE << 24;
-    const auto a = load<uint32_t>(from, 0);
-    const auto b = load<uint32_t>(from, 4);
-    const auto c = load<uint32_t>(from, 8);
-    store<uint32_t>(to, 0, (a >> 16 & BYTE) | (a & BYTE << 8) | (a & BYTE) << 16 | (b << 16 & HIGH));
-    store<uint32_t>(to, 4, (b & BYTE) | (a >> 16 & BYTE << 8) | (c & BYTE) << 16 | (b & HIGH));
-    store<uint32_t>(to, 8, (b >> 16 & BYTE) | (c >> 16 & BYTE << 8) | (c & BYTE << 16) | (c << 16 & HIGH));
+// Two runs of eight pixels side by side, one in each half of a vector. A run is three words, and its colours lie in
+// them as B G R B G R B G | R B G R B G R B | G R B G R B G R, lowest byte first, so that turning BGR into RGB takes a
+// few shifts and masks of whole words. SSE2 has them for 64-bit halves, on both targets, and so this is more than twice
+// as fast as moving the bytes one by one.
+using WordPair = uint64_t __attribute__((vector_size(16)));
+constexpr size_t RUN = 8 * COLOR_BYTES;
+
+consteval uint64_t bytesAt(std::initializer_list<int> positions) {
+    uint64_t mask = 0;
+    for (const int position : positions)
+        mask |= uint64_t{0xFF} << (8 * position);
+    return mask;
+}
+
+WordPair loadPair(Bytes from, size_t at) {
+    return WordPair{load<uint64_t>(from, at), load<uint64_t>(from, at + RUN)};
+}
+
+void storePair(Span to, size_t at, WordPair words) {
+    store<uint64_t>(to, at, words[0]);
+    store<uint64_t>(to, at + RUN, words[1]);
+}
+
+void swapTwoRuns(Span to, Bytes from) {
+    const WordPair a = loadPair(from, 0);
+    const WordPair b = loadPair(from, 8);
+    const WordPair c = loadPair(from, 16);
+    storePair(to, 0,
+              (a & bytesAt({1, 4, 7})) | (a >> 16 & bytesAt({0, 3})) | (a << 16 & bytesAt({2, 5})) |
+                  (b << 48 & bytesAt({6})));
+    storePair(to, 8,
+              (a >> 48 & bytesAt({0})) | (b >> 16 & bytesAt({1, 4})) | (b & bytesAt({2, 5})) |
+                  (b << 16 & bytesAt({3, 6})) | (c << 48 & bytesAt({7})));
+    storePair(to, 16,
+              (b >> 48 & bytesAt({1})) | (c & bytesAt({0, 3, 6})) | (c >> 16 & bytesAt({2, 5})) |
+                  (c << 16 & bytesAt({4, 7})));
 }
 
 // Three bytes of padding count as a pixel, and fewer become zero.
 void convertBgrToRgb(Span target, Bytes source) {
-    constexpr size_t FOUR_PIXELS = 4 * COLOR_BYTES;
     const size_t pixelBytes = source.size() - source.size() % COLOR_BYTES;
     size_t at = 0;
-    for (; at + FOUR_PIXELS <= pixelBytes; at += FOUR_PIXELS)
-        swapFourPixels(target.subspan(at, FOUR_PIXELS), source.subspan(at, FOUR_PIXELS));
+    for (; at + 2 * RUN <= pixelBytes; at += 2 * RUN)
+        swapTwoRuns(target.subspan(at, 2 * RUN), source.subspan(at, 2 * RUN));
     for (; at < pixelBytes; at += COLOR_BYTES) {
         target[at] = source[at + 2];
         target[at + 1] = source[at + 1];

@@ -33,9 +33,9 @@ struct Image {
     }
 };
 
-// Two pixels by two lines. Behind the 54 bytes of headers, palette, gap and rows are numbered from 1 up.
-Image bmp(uint16_t bits, uint32_t bytesBeforeRows, int32_t height = 2) {
-    const int32_t stride = bits == 24 ? 8 : 4;
+// Two pixels, or `width`, by two lines. Behind the 54 bytes of headers, palette, gap and rows are numbered from 1 up.
+Image bmp(uint16_t bits, uint32_t bytesBeforeRows, int32_t height = 2, int32_t width = 2) {
+    const int32_t stride = (width * bits + 31) / 32 * 4;
     Image image{ByteVector(54 + bytesBeforeRows + 2 * static_cast<size_t>(stride))};
     std::iota(image.file.begin() + 54, image.file.end(), 1);
     store(image.file, 0, uint16_t{'B' | 'M' << 8});
@@ -45,7 +45,7 @@ Image bmp(uint16_t bits, uint32_t bytesBeforeRows, int32_t height = 2) {
     store(image.file, 28, bits);
     image.properties = {.lines = height,
                         .bytesPerLine = stride,
-                        .pixelsPerLine = 2,
+                        .pixelsPerLine = width,
                         .bitsPerPixel = bits,
                         .fileformat = KES_IP_FILEFORMAT_BMP};
     return image;
@@ -75,8 +75,26 @@ TEST(Conversion, GivesRowsFromTheTopWhicheverWayTheFileRuns) {
     EXPECT_EQ(bmp(1, 8, -2).convert(TWSX_MEMORY), (ByteVector{9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
+// Wide enough for the colours to be turned many pixels at a time, and for the rest of the row and its padding after.
+TEST(Conversion, TurnsTheColoursOfWideRowsPixelByPixel) {
+    for (const int32_t width : {16, 21, 37}) {
+        const Image image = bmp(24, 0, 2, width);
+        const auto stride = static_cast<size_t>(image.properties.bytesPerLine);
+        ByteVector expected(2 * stride);
+        for (size_t row = 0; row < 2; ++row) {
+            const auto from = image.file.begin() + 54 + static_cast<ptrdiff_t>((1 - row) * stride);
+            for (size_t at = 0; at + 3 <= stride; at += 3) {
+                expected[row * stride + at] = from[at + 2];
+                expected[row * stride + at + 1] = from[at + 1];
+                expected[row * stride + at + 2] = from[at];
+            }
+        }
+        EXPECT_EQ(image.convert(TWSX_MEMORY), expected) << width;
+    }
+}
+
 TEST(Conversion, HandsOutTheSameInPiecesThatCutRowsAndPixels) {
-    const Image images[] = {bmp(24, 0), bmp(24, 0, -2), bmp(8, 0), bmp(1, 8, -2)};
+    const Image images[] = {bmp(24, 0), bmp(24, 0, -2), bmp(24, 0, 2, 21), bmp(8, 0), bmp(1, 8, -2)};
     for (const Image& image : images) {
         const ByteVector whole = image.convert(TWSX_MEMORY);
         for (size_t piece = 1; piece < whole.size(); ++piece)
