@@ -77,7 +77,7 @@ inline Seconds timeOfCopy(Bytes bytes) {
 // The same copy into a block that has been written before and is kept.
 class WarmCopy {
 public:
-    explicit WarmCopy(size_t size) : m_block(size) {}
+    explicit WarmCopy(size_t size) : m_block(size) { std::memset(m_block.data(), 1, size); }
 
     Seconds timeOf(Bytes bytes) {
         return threadTimeOf([&] {

@@ -116,6 +116,7 @@ void copyRow(Span target, Bytes source) {
     std::memcpy(target.data(), source.data(), source.size());
 }
 
+// The log tells of the conversion when the image arrives; the rows are turned as each transfer copies them out.
 TransferBytes rowsOfBmp(Span file, const ImageProperties_t& properties) {
     const BmpLayout layout = layoutOf(file, properties);
     const bool color = layout.bitCount == COLOR_BITS;
