@@ -1,5 +1,6 @@
 // The preparation of BMP and TIFF images for an ISIS host. Whatever the bytes, a page lies inside its file.
 #include "isis/bridge/pages/image_preparation.h"
+#include "tests/fuzz/inputs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,13 +10,6 @@ using namespace kestra;
 
 namespace {
 
-// The input is what the image's header and the tags say, and then the file.
-struct Description {
-    isis::BmpGeometry geometry;
-    uint8_t photometric;
-    uint8_t fillOrder;
-};
-
 void requireInside(const std::optional<Bytes>& page, Bytes file) {
     if (page && (page->empty() || !fitsInside(page->data() - file.data(), page->size(), file.size())))
         std::abort();
@@ -24,9 +18,9 @@ void requireInside(const std::optional<Bytes>& page, Bytes file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < sizeof(Description))
+    if (size < sizeof(fuzz::BmpDescription))
         return 0;
-    const auto description = load<Description>({data, size}, 0);
+    const auto description = load<fuzz::BmpDescription>({data, size}, 0);
     const Bytes given(data + sizeof description, data + size);
     std::vector<uint8_t> file(given.begin(), given.end());
 
