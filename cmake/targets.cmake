@@ -54,29 +54,36 @@ function(kestra_add_test target)
     gtest_discover_tests(${target} TEST_PREFIX ${target}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 240 NO_PRETTY_VALUES)
 endfunction()
 
-# kestra_add_fuzzer(<target> SOURCES ... [LINK ...] [RUNS <count>] [DICTIONARY <file>] [SEEDS <folder>])
-# A libFuzzer program. CTest runs it briefly with a fixed seed; scripts/fuzz runs it for as long as one likes.
+# kestra_add_fuzzer(<target> SOURCES ... [LINK ...] MAX_LEN <bytes> [RUNS <count>] [DICTIONARY <file>]
+#                   [SEEDS <folder>...] [LONG_RUN_SEEDS <folder>...])
+# A libFuzzer program, given inputs of up to MAX_LEN bytes. A relative folder lies beside the sources. scripts/fuzz
+# runs it for as long as one likes. CTest runs it briefly with a fixed seed, and so that this stays short, on inputs
+# of up to 4 KB, libFuzzer's default, and without the LONG_RUN_SEEDS.
 function(kestra_add_fuzzer target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RUNS;DICTIONARY;SEEDS" "SOURCES;LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAX_LEN;RUNS;DICTIONARY" "SOURCES;LINK;SEEDS;LONG_RUN_SEEDS")
+    if(NOT arg_MAX_LEN)
+        message(FATAL_ERROR "The fuzzer ${target} needs a MAX_LEN that suits what it reads.")
+    endif()
     add_executable(${target} ${arg_SOURCES})
     target_link_libraries(${target} PRIVATE ${arg_LINK})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${target})
     file(MAKE_DIRECTORY ${corpus})
-    set(options ${corpus})
-    if(arg_SEEDS)
-        list(APPEND options ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SEEDS})
-    endif()
+    list(TRANSFORM arg_SEEDS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    set(dictionary "")
     if(arg_DICTIONARY)
-        list(APPEND options -dict=${CMAKE_CURRENT_SOURCE_DIR}/${arg_DICTIONARY})
+        set(dictionary -dict=${CMAKE_CURRENT_SOURCE_DIR}/${arg_DICTIONARY})
     endif()
+
+    set(options ${corpus} ${arg_SEEDS} ${arg_LONG_RUN_SEEDS} ${dictionary} -max_len=${arg_MAX_LEN})
     list(JOIN options "\n" lines)
     file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${target}.options "${lines}\n")
     if(NOT arg_RUNS)
         set(arg_RUNS 20000)
     endif()
-    add_test(NAME ${target} COMMAND ${target} -seed=1 -runs=${arg_RUNS} ${options})
+    add_test(NAME ${target}
+             COMMAND ${target} -seed=1 -runs=${arg_RUNS} ${corpus} ${arg_SEEDS} ${dictionary} -max_len=4096)
 endfunction()
 
 # kestra_add_benchmark(<target> SOURCES ... [LINK ...] [LOADS <module target> ...])
