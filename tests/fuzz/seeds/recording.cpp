@@ -65,7 +65,7 @@ ProfileData factoryProfile(std::string name = "Invoices") {
     return profile;
 }
 
-// Every text in it as long as an operator could make it.
+// Every text in it runs to kilobytes, far beyond what an operator would type.
 ProfileData longTextProfile() {
     ProfileData profile = factoryProfile(longText("Invoices", 8 * 1024));
     for (ProfileCounter& counter : profile.counter)
