@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         library.Config_KesApi(config);
         library.callbacks.setControl(checkMessage);
         library.status.open();
-        library.fileReceiver.request("getalllogfiles", target);
+        library.fileReceiver.request(api::Command::GetAllLogFiles, target);
         library.localProfiles.select(target / "profile_A.kes", "158,", "A");
         if (size % 2)
             library.channel.beginEdit();
