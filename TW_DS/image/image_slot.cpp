@@ -4,6 +4,7 @@
 
 #include <kestra/twain_custom.h>
 
+#include <iterator>
 #include <utility>
 
 namespace kestra {
@@ -13,6 +14,10 @@ namespace {
 constexpr std::chrono::milliseconds WAIT_SLICE{200};
 
 constexpr int32_t WORST_INTEGRITY = 3;
+
+// By ImageSlot::Phase.
+constexpr const char* PHASE_NAMES[] = {"Idle", "Scanning", "Ahead", "Delivered", "Discarding", "Draining"};
+static_assert(std::size(PHASE_NAMES) == static_cast<size_t>(ImageSlot::Phase::Draining) + 1);
 
 const char* textOf(bool flag) {
     return flag ? "true" : "false";
@@ -28,6 +33,63 @@ void logReceived(ImageSlot::Error error) {
 }
 
 } // namespace
+
+// ---- The phase ----
+
+ImageSlot::Phase ImageSlot::nextPhase(Event event) const {
+    switch (event) {
+    case Event::ScannerScans:
+        if (m_phase == Phase::Idle)
+            return Phase::Scanning;
+        // An image that overtook the notice belongs to this scan.
+        if (m_phase == Phase::Ahead)
+            return Phase::Delivered;
+        return m_phase == Phase::Draining ? Phase::Discarding : m_phase;
+    case Event::ScannerStops:
+        if (!scanning())
+            return m_phase;
+        return discarding() ? Phase::Draining : Phase::Idle;
+    case Event::ImageStored:
+        if (m_phase == Phase::Idle)
+            return Phase::Ahead;
+        return m_phase == Phase::Scanning ? Phase::Delivered : m_phase;
+    case Event::ErrorAnnounced:
+        // Once the application has heard of an error, a scan that brings nothing more ends with a request to close.
+        if (m_phase == Phase::Ahead)
+            return Phase::Idle;
+        return m_phase == Phase::Delivered ? Phase::Scanning : m_phase;
+    case Event::DiscardBegins:
+        return scanning() ? Phase::Discarding : Phase::Draining;
+    case Event::DiscardEnds:
+        // If the end of the discarded scan is still to be reported, it is no news to the application.
+        return scanning() ? Phase::Delivered : Phase::Idle;
+    }
+    return m_phase;
+}
+
+void ImageSlot::take(Event event) {
+    const Phase next = nextPhase(event);
+    if (next == m_phase)
+        return;
+    // A line for each would crowd the ordinary log, and they serve only to follow a race.
+    logTrace("[Slot] ", PHASE_NAMES[static_cast<size_t>(m_phase)], " -> ", PHASE_NAMES[static_cast<size_t>(next)]);
+    m_phase = next;
+}
+
+bool ImageSlot::scanning() const {
+    return m_phase == Phase::Scanning || m_phase == Phase::Delivered || m_phase == Phase::Discarding;
+}
+
+bool ImageSlot::discarding() const {
+    return m_phase == Phase::Discarding || m_phase == Phase::Draining;
+}
+
+ImageSlot::Phase ImageSlot::phase() const {
+    const Lock lock(m_mutex);
+    return m_phase;
+}
+
+// ---- The image ----
 
 void ImageSlot::setImage(const ImageProperties_t& properties, platform::SharedBuffer file) {
     const uint64_t seqId = properties.seqId;
@@ -59,7 +121,7 @@ void ImageSlot::setImage(const ImageProperties_t& properties, platform::SharedBu
 bool ImageSlot::admit(const ImageProperties_t& properties) {
     const uint64_t seqId = properties.seqId;
     Lock lock(m_mutex);
-    m_arrivalOutlived = false;
+    m_arrivalJob = m_jobsEnded;
     logInfo("Set Image: wait for previous image == nullptr, is ", addressOf(m_content), " sid ", seqId);
     awaitFreeSlot(lock);
     logInfo("Set Image: finished waiting, image is now ", addressOf(m_content), " sid ", seqId);
@@ -93,7 +155,7 @@ void ImageSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t
     Lock lock(m_mutex);
     awaitFreeSlot(lock);
     // The lock was given up for the conversion, and the job may have been ended and the next begun meanwhile.
-    if (m_arrivalOutlived) {
+    if (m_arrivalJob != m_jobsEnded) {
         logInfo("discarding remaining image ", seqId);
         return;
     }
@@ -108,7 +170,7 @@ void ImageSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t
     if (image->iccProfile)
         m_iccProfile = std::make_shared<std::vector<uint8_t>>(std::move(*image->iccProfile));
     m_imagedataBytes = image->imagedata.size();
-    m_imageDelivered = true;
+    take(Event::ImageStored);
     m_content.image = std::move(image);
     if (announce())
         logInfo("Set Image: notified application sid ", seqId);
@@ -137,16 +199,18 @@ void ImageSlot::setError(Error error) {
 
 void ImageSlot::setScannerState(uint32_t state) {
     const Lock lock(m_mutex);
-    const bool wasScanning = std::exchange(m_scanning, state == KES_STATE_SCANNING);
-    if (m_scanning && !wasScanning)
+    const bool scans = state == KES_STATE_SCANNING;
+    if (scans && !scanning()) {
+        take(Event::ScannerScans);
         m_with.events.postEvent(KESDE_START);
-
-    if (wasScanning && !m_scanning) {
+    } else if (!scans && scanning()) {
         announceErrorIfDue();
-        if (!std::exchange(m_imageDelivered, false) && !m_discarding) {
+        // Nothing has come of this scan since it began, or since its last error.
+        if (m_phase == Phase::Scanning) {
             m_with.notifier.post(MSG_CLOSEDSREQ, {},
                                  "Scanner state: notified application to close, because no images delivered");
         }
+        take(Event::ScannerStops);
     }
     signal();
 }
@@ -183,7 +247,7 @@ void ImageSlot::beginJob() {
         announce();
     } else if (m_error && !m_errorUnannounced) {
         m_errorUnannounced = true;
-        if (!m_scanning)
+        if (!scanning())
             announceErrorIfDue();
     }
 }
@@ -272,18 +336,21 @@ bool ImageSlot::cancelTransfers() {
     Content released;
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::DsEnabled);
-    m_discarding = !m_content.marked;
-    m_arrivalOutlived |= m_discarding;
+    const bool discard = !m_content.marked;
+    if (discard) {
+        take(Event::DiscardBegins);
+        ++m_jobsEnded;
+    }
     released = release(true);
-    return m_discarding;
+    return discard;
 }
 
 bool ImageSlot::abandonJob() {
     Content released;
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::DsConfig);
-    m_discarding = true;
-    m_arrivalOutlived = true;
+    take(Event::DiscardBegins);
+    ++m_jobsEnded;
     if (m_content)
         released = release(true);
     signal();
@@ -304,9 +371,7 @@ bool ImageSlot::hadHardError() const {
 
 void ImageSlot::stopDiscarding() {
     const Lock lock(m_mutex);
-    m_discarding = false;
-    // If the end of the discarded scan is still to be reported, it is no news to the application.
-    m_imageDelivered = m_scanning;
+    take(Event::DiscardEnds);
     announceErrorIfDue();
 }
 
@@ -315,7 +380,7 @@ void ImageSlot::clear(Stage stage) {
     const Lock lock(m_mutex);
     m_with.state.moveTo(stage);
     std::swap(released, m_content);
-    m_arrivalOutlived = true;
+    ++m_jobsEnded;
     m_error.reset();
     m_errorUnannounced = false;
     m_hadHardError = false;
@@ -323,7 +388,7 @@ void ImageSlot::clear(Stage stage) {
 }
 
 void ImageSlot::awaitFreeSlot(Lock& lock) {
-    m_changed.wait(lock, [&] { return !m_content || m_discarding; });
+    m_changed.wait(lock, [&] { return !m_content || discarding(); });
 }
 
 bool ImageSlot::isWanted(uint64_t seqId) {
@@ -331,11 +396,11 @@ bool ImageSlot::isWanted(uint64_t seqId) {
         logError("Error: Image arrived in wrong stage");
         return false;
     }
-    if (m_discarding) {
+    if (discarding()) {
         logInfo("discarding remaining image ", seqId);
         signal();
     }
-    return !m_discarding;
+    return !discarding();
 }
 
 bool ImageSlot::record(Error error) {
@@ -361,14 +426,14 @@ bool ImageSlot::announce() {
 void ImageSlot::mark() {
     m_content.marked = !m_content.image;
     if (announce()) {
-        m_imageDelivered = false;
+        take(Event::ErrorAnnounced);
         logInfo("Set Error: notified application sid ", m_error->seqId);
     }
     signal();
 }
 
 void ImageSlot::announceErrorIfDue() {
-    if (m_errorUnannounced && m_error && !m_discarding && m_with.state.stage() == Stage::DsEnabled)
+    if (m_errorUnannounced && m_error && !discarding() && m_with.state.stage() == Stage::DsEnabled)
         mark();
 }
 

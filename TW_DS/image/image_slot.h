@@ -18,15 +18,28 @@ namespace kestra {
 constexpr uint32_t ERROR_NO_MEMORY = 2;
 
 // Where the API's threads and the application meet. The slot holds one image at most, and the API's image thread waits
-// until it is free; the rest of the batch queues up in the API, which brakes the scanner.
+// until it is free; the rest of the batch queues up in the API, which brakes the scanner. What it holds is an image,
+// the error marker in place of one, or nothing (Content).
 //
-//   free ----setImage----> full ----resetImagedata----> free, or marked when that ended the sheet with the error
-//   free ----an error----> marked: transfers report the error in place of an image
-//   any  ----cancelTransfers, abandonJob, clear----> free
+// The phase of the scan, as the slot sees it:
+//
+//   Idle ----the scanner scans----> Scanning ----an image is stored----> Delivered ----the scanner stops----> Idle
+//   Scanning ----the scanner stops, and the application is asked to close----> Idle
+//   Idle ----an image is stored----> Ahead ----the scanner scans----> Delivered
+//   Delivered, Ahead ----an error is announced----> Scanning, Idle
+//   any ----abandonJob, or cancelTransfers unless only an error waits----> Discarding, or Draining if the scanner is
+//   idle Discarding <----the scanner scans, or stops----> Draining any ----stopDiscarding----> Delivered while the
+//   scanner scans, else Idle
+//
+// Images overtake the notice that the scanner scans, so one may come in Idle; it belongs to the scan that follows. A
+// scan that ends in Scanning has delivered nothing since it began or since its last error. Delivered after a discard
+// says that the end of the scan that was given up is no news. In Discarding and Draining whatever arrives is dropped,
+// and no error is announced. The phase follows the scanner rather than the job, so clear() leaves it alone. Only take()
+// changes it, and it logs every change at the log's most detailed level.
 //
 // Whatever fills the slot in Stage::DsEnabled raises the stage and tells the application, under the slot's lock. The
-// locks that are taken inside it are the event queue's and leaves, such as the stage's and the notifier's. It is
-// never held while the API is called or an image is converted.
+// locks that are taken inside it are the event queue's and leaves, such as the stage's, the notifier's and the log's.
+// It is never held while the API is called or an image is converted.
 class ImageSlot {
 public:
     struct Neighbours {
@@ -63,6 +76,7 @@ public:
         int imagesOfLastSheet = 0;
     };
 
+    enum class Phase { Idle, Scanning, Ahead, Delivered, Discarding, Draining };
     enum class Outlook { NoMore, NotYet, Ready };
     enum class Wait { Briefly, ForAsLongAsItScans };
 
@@ -70,7 +84,7 @@ public:
 
     // ---- For the API's threads ----
 
-    // Returns when the image has been stored or dropped.
+    // One image at a time. Returns when the image has been stored or dropped.
     void setImage(const ImageProperties_t& properties, platform::SharedBuffer file);
     void setError(Error error);
     void setScannerState(uint32_t state);
@@ -78,6 +92,7 @@ public:
     // ---- For the thread that has the turn ----
 
     Content content() const;
+    Phase phase() const;
 
     // The bytes of the image that came last.
     size_t imagedataBytes() const;
@@ -130,12 +145,19 @@ public:
 private:
     using Lock = std::unique_lock<std::mutex>;
 
+    // What moves the phase on, in the diagram above.
+    enum class Event { ScannerScans, ScannerStops, ImageStored, ErrorAnnounced, DiscardBegins, DiscardEnds };
+
     bool admit(const ImageProperties_t& properties);
     bool isDeleted(const ImageProperties_t& properties, bool hasFile);
     void store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t errorInstead);
     bool awaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline);
 
     // The rest expects the lock to be held.
+    Phase nextPhase(Event event) const;
+    void take(Event event); // the one place where the phase changes
+    bool scanning() const;
+    bool discarding() const;
     void awaitFreeSlot(Lock& lock);
     bool isWanted(uint64_t seqId);
     bool record(Error error);
@@ -148,7 +170,10 @@ private:
 
     const Neighbours m_with;
 
+    // Guards every field below. The API's image and control threads take it, and the thread that has the turn.
     mutable std::mutex m_mutex;
+    // Signalled, with m_changes counted up, whenever the slot may have been freed or filled, an arriving image has been
+    // dropped, the job has been ended or the scanner's state has been reported.
     std::condition_variable m_changed;
     uint64_t m_changes = 0;
     uint64_t m_changesSeen = 0; // by awaitProgress
@@ -159,10 +184,13 @@ private:
     std::optional<Error> m_error;
     bool m_errorUnannounced = false; // it is to be announced in Stage::DsEnabled, unless an image comes first
     bool m_hadHardError = false;
-    bool m_discarding = false;
-    bool m_scanning = false;
-    bool m_imageDelivered = false;  // in this scan; without one, its end is a reason to close
-    bool m_arrivalOutlived = false; // the image that setImage converts was let into a job that has ended since
+    Phase m_phase = Phase::Idle;
+
+    // Jobs that clear, abandonJob or a discarding cancelTransfers have ended, and how many had ended when the image
+    // that setImage has in hand was let in. The lock is given up while that image is converted.
+    uint64_t m_jobsEnded = 0;
+    uint64_t m_arrivalJob = 0;
+
     std::array<int32_t, SIDE_COUNT> m_minimumSizes{TWBP_DISABLE, TWBP_DISABLE};
     Metrics m_metrics;
 };

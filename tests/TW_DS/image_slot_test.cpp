@@ -1,8 +1,11 @@
 // The image slot on its own, so that the API's thread can be held in the middle of a delivery.
 #include "TW_DS/image/image_slot.h"
+#include "TW_DS/log.h"
 #include "TW_DS/manager/dat_entrypoint.h"
+#include "platform/files.h"
+#include "tests/support/sandbox.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <future>
 #include <thread>
@@ -10,20 +13,36 @@
 namespace kestra::test {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// What a slot is given, with neither a manager nor a scanner behind it.
+struct Surroundings {
+    ApplicationState state;
+    DatEntrypoint manager{state};
+    Notifier notifier{manager};
+    DatDeviceEvents events{notifier, [](TW_UINT16) { return false; }};
+    KestraScannerInterface scanner{0, 0, 0};
+    ProfileExchange profiles{scanner, [] { return false; }};
+};
+
+// A JPEG file of a few bytes, on the API's thread.
+void deliverImage(ImageSlot& slot) {
+    std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xD9};
+    ImageProperties_t properties{};
+    properties.seqId = 1;
+    properties.bitsPerPixel = 8;
+    properties.size = static_cast<uint32_t>(jpeg.size());
+    properties.fileformat = KES_IP_FILEFORMAT_JPEG;
+    slot.setImage(properties, platform::SharedBuffer::copyOf(jpeg));
+}
+
 // A slot of an enabled source, into which the API's thread is delivering an image. It stops where the image is
 // converted, with the lock given up, until `finish`; then the conversion succeeds or runs out of memory.
-struct SlowDelivery {
+struct SlowDelivery : Surroundings {
     explicit SlowDelivery(bool runsOutOfMemory) : outOfMemory(runsOutOfMemory) {
         state.moveTo(Stage::DsEnabled);
-        api = std::jthread([this] {
-            std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xD9};
-            ImageProperties_t properties{};
-            properties.seqId = 1;
-            properties.bitsPerPixel = 8;
-            properties.size = static_cast<uint32_t>(jpeg.size());
-            properties.fileformat = KES_IP_FILEFORMAT_JPEG;
-            slot.setImage(properties, platform::SharedBuffer::copyOf(jpeg));
-        });
+        api = std::jthread([this] { deliverImage(slot); });
         converting.get_future().wait();
     }
 
@@ -41,12 +60,6 @@ struct SlowDelivery {
     }
 
     const bool outOfMemory;
-    ApplicationState state;
-    DatEntrypoint manager{state};
-    Notifier notifier{manager};
-    DatDeviceEvents events{notifier, [](TW_UINT16) { return false; }};
-    KestraScannerInterface scanner{0, 0, 0};
-    ProfileExchange profiles{scanner, [] { return false; }};
     ImageSlot slot{{state, notifier, events, scanner, profiles, [this] { return mechanism(); }}};
     std::promise<void> converting;
     std::promise<void> convert;
@@ -90,6 +103,92 @@ TEST(ImageSlot, FillsItselfOnlyForTheJobThatTheImageCameIn) {
         EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, row.hardError);
         EXPECT_TRUE(!error || error->isHard());
     }
+}
+
+// A slot of a source that is being enabled, to which the scanner's notices come one at a time. Each step leaves the
+// slot empty in Stage::DsConfig, so that only the phase goes on from one step to the next.
+struct Scan : Surroundings {
+    enum Step { SCANS, STOPS, IMAGE, HARD_ERROR, DISCARD, DISCARD_ENDS };
+
+    Scan() { state.moveTo(Stage::DsConfig); }
+
+    void take(Step step) {
+        switch (step) {
+        case SCANS:
+            return slot.setScannerState(KES_STATE_SCANNING);
+        case STOPS:
+            return slot.setScannerState(KES_STATE_READY);
+        case IMAGE:
+            deliverImage(slot);
+            return slot.clear(Stage::DsConfig);
+        case HARD_ERROR:
+            state.moveTo(Stage::DsEnabled);
+            slot.setError({0, ERR_TIMEOUT}); // announced at once, unless images are being discarded
+            return slot.clear(Stage::DsConfig);
+        case DISCARD:
+            slot.abandonJob();
+            return;
+        case DISCARD_ENDS:
+            return slot.stopDiscarding();
+        }
+    }
+
+    ImageSlot slot{{state, notifier, events, scanner, profiles, [] { return TW_UINT16{TWSX_MEMFILE}; }}};
+};
+
+TEST(ImageSlot, ThePhaseFollowsTheScanWhateverOvertakesWhat) {
+    using enum Scan::Step;
+    using Phase = ImageSlot::Phase;
+    struct Case {
+        std::vector<Scan::Step> steps;
+        Phase phase; // a scan that ends in Scanning asks the application to close
+    };
+    const Case cases[] = {
+        {{SCANS}, Phase::Scanning},
+        {{SCANS, IMAGE, STOPS}, Phase::Idle},
+        // Images overtake the notice that the scanner scans.
+        {{IMAGE}, Phase::Ahead},
+        {{IMAGE, SCANS}, Phase::Delivered},
+        // What came before an error does not keep the end of the scan from asking to close.
+        {{SCANS, IMAGE, HARD_ERROR}, Phase::Scanning},
+        {{IMAGE, HARD_ERROR}, Phase::Idle},
+        // Nothing is taken or announced while images are discarded, and the end of the scan given up is no news.
+        {{SCANS, DISCARD, IMAGE, HARD_ERROR}, Phase::Discarding},
+        {{SCANS, DISCARD, STOPS}, Phase::Draining},
+        {{DISCARD, SCANS}, Phase::Discarding},
+        {{SCANS, DISCARD, DISCARD_ENDS}, Phase::Delivered},
+        {{SCANS, DISCARD, STOPS, DISCARD_ENDS}, Phase::Idle},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        Scan scan;
+        for (const Scan::Step step : row.steps)
+            scan.take(step);
+        EXPECT_EQ(scan.slot.phase(), row.phase);
+    }
+}
+
+TEST(ImageSlot, OnlyTheMostDetailedLogTellsEachChangeOfThePhase) {
+    using enum Scan::Step;
+    const auto phaseLines = [](Severity threshold) {
+        const Sandbox sandbox;
+        const auto file = sandbox.scratch() / "test.log";
+        {
+            const LogFile log(file, threshold);
+            Scan scan;
+            for (const Scan::Step step : {SCANS, IMAGE, DISCARD, STOPS, DISCARD_ENDS, SCANS})
+                scan.take(step);
+        }
+        const std::string text = platform::readFile(file).value_or("");
+        std::vector<std::string> lines;
+        for (size_t at = text.find("[Slot] "); at != text.npos; at = text.find("[Slot] ", at + 1))
+            lines.push_back(text.substr(at, text.find_first_of("\r\n", at) - at));
+        return lines;
+    };
+    EXPECT_THAT(phaseLines(Severity::Debug), IsEmpty());
+    EXPECT_THAT(phaseLines(Severity::Trace),
+                ElementsAre("[Slot] Idle -> Scanning", "[Slot] Scanning -> Delivered", "[Slot] Delivered -> Discarding",
+                            "[Slot] Discarding -> Draining", "[Slot] Draining -> Idle", "[Slot] Idle -> Scanning"));
 }
 
 } // namespace
