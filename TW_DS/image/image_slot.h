@@ -27,9 +27,9 @@ constexpr uint32_t ERROR_NO_MEMORY = 2;
 //   Scanning ----the scanner stops, and the application is asked to close----> Idle
 //   Idle ----an image is stored----> Ahead ----the scanner scans----> Delivered
 //   Delivered, Ahead ----an error is announced----> Scanning, Idle
-//   any ----abandonJob, or cancelTransfers unless only an error waits----> Discarding, or Draining if the scanner is
-//   idle Discarding <----the scanner scans, or stops----> Draining any ----stopDiscarding----> Delivered while the
-//   scanner scans, else Idle
+//   any ----abandonJob, or cancelTransfers unless only an error waits----> Discarding, or Draining when idle
+//   Discarding ----the scanner stops----> Draining ----the scanner scans----> Discarding
+//   any ----stopDiscarding----> Delivered while the scanner scans, else Idle
 //
 // Images overtake the notice that the scanner scans, so one may come in Idle; it belongs to the scan that follows. A
 // scan that ends in Scanning has delivered nothing since it began or since its last error. Delivered after a discard
@@ -170,7 +170,8 @@ private:
 
     const Neighbours m_with;
 
-    // Guards every field below. The API's image and control threads take it, and the thread that has the turn.
+    // Guards the fields from m_changes on. The API's image and control threads take it, and the thread that has the
+    // turn.
     mutable std::mutex m_mutex;
     // Signalled, with m_changes counted up, whenever the slot may have been freed or filled, an arriving image has been
     // dropped, the job has been ended or the scanner's state has been reported.
