@@ -62,15 +62,20 @@ std::optional<Received> readWhenFree(const fs::path& file, const CallbackLog& lo
     }
 }
 
-// A file is never replayed twice: one that was refused is renamed and kept, any other is deleted.
+// A file is never replayed twice: one that was refused is renamed and kept, any other is deleted. While another program
+// holds the file this tries again every pause. The stop ends the waiting, but only after one more try: the holder may
+// have let go during the pause that the stop cut short, and a file left behind would be replayed at the next connect.
 void consume(const fs::path& file, bool refused, const std::stop_token& stop) {
-    do {
+    const auto tryToConsume = [&] {
         std::error_code ignored;
         if (refused)
             platform::renameFile(file, fs::path(file).replace_extension(".err"));
         else
             fs::remove(file, ignored);
-    } while (isThere(file) && platform::sleepFor(stop, REPLAY_PAUSE));
+        return !isThere(file);
+    };
+    for (bool stopped = false; !tryToConsume() && !stopped;)
+        stopped = !platform::sleepFor(stop, REPLAY_PAUSE);
 }
 
 void replayFiles(const fs::path& folder, const Delivery& delivery, const CallbackLog& log,

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
 
 namespace kestra::test {
 namespace {
@@ -17,11 +18,16 @@ class DiskMode : public testing::Test {
 protected:
     DiskMode() { scanner.usb().bypassFirmware(); }
 
-    void connect(const fs::path& rxSetting, const fs::path& txSetting) {
+    void load(const fs::path& rxSetting, const fs::path& txSetting) {
         client.reset();
         sandbox.makeFile("installation/KesUsbDisk.ini",
                          "[PATH]\nRX=" + platform::toText(rxSetting) + "\nTX=" + platform::toText(txSetting) + "\n");
-        ASSERT_EQ(client.emplace(installation).connect(), ERR_NOERROR);
+        client.emplace(installation);
+    }
+
+    void connect(const fs::path& rxSetting, const fs::path& txSetting) {
+        load(rxSetting, txSetting);
+        ASSERT_EQ(client->connect(), ERR_NOERROR);
     }
 
     uint32_t sendReady() const { return client->DataOutUsb(protocol::makeTextObject("ready").release()); }
@@ -104,6 +110,41 @@ TEST_F(DiskMode, ReplaysImagesFirstAndConsumesEveryFile) {
     client->DisconnectUsb();
     EXPECT_THAT(client->arrivals.all(), testing::IsEmpty());
     EXPECT_THAT(namesIn(rx), testing::ElementsAre("folder.iob", "magic.err", "payload.err", "short.err", "tiny.err"));
+}
+
+// Another program that opens a replayed file while the transport hands its object over, and lets go of it only as the
+// application disconnects. Natively an open file can be deleted all the same, and root deletes from a read-only folder,
+// so a folder with something in it takes the file's place: its name cannot be removed either until the folder is empty.
+struct Holder {
+    static inline fs::path file;
+
+    static void onLogLine(const char* line) {
+        TransportClient::log.add(line);
+        const std::string_view text = line;
+        std::error_code ignored;
+        if (text.starts_with("[KesUSB] Data Object received")) {
+            fs::remove(file, ignored);
+            fs::create_directories(file / "held", ignored);
+        } else if (text == "[KesUSB] Close KesUsb primary Thread...\n") {
+            fs::remove(file / "held", ignored);
+        }
+    }
+};
+
+// The object has been handed over, so its file must go: left behind, it would be handed over again at the next connect.
+TEST_F(DiskMode, DeletesAFileThatIsLetGoAsTheApplicationDisconnects) {
+    const auto payload = pattern(6);
+    Holder::file = rx / "a.dob";
+    ASSERT_TRUE(platform::writeFile(Holder::file, makeObject(protocol::TYPE_TEXT, payload)));
+    load(rx, tx);
+    const ApiConfig_t config{.logCallback = Holder::onLogLine, .usblevel = 1};
+    client->Configure_KesUsb(&config);
+    ASSERT_EQ(client->connect(), ERR_NOERROR);
+
+    EXPECT_EQ(client->arrivals.take().data, payload);
+    ASSERT_TRUE(fs::exists(Holder::file / "held"));
+    client->DisconnectUsb();
+    EXPECT_THAT(namesIn(rx), testing::IsEmpty());
 }
 
 } // namespace
