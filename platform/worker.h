@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/condition_variable.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 
 namespace kestra::platform {
@@ -35,9 +35,9 @@ private:
 
 // Sleeps, unless a stop is requested first. Tells whether the whole time has passed.
 inline bool sleepFor(const std::stop_token& stop, std::chrono::milliseconds time) {
-    std::mutex mutex;
-    std::unique_lock lock(mutex);
-    return !std::condition_variable_any().wait_for(lock, stop, time, [&] { return stop.stop_requested(); });
+    Mutex mutex;
+    UniqueLock lock(mutex);
+    return !ConditionVariable().wait_for(lock, stop, time, [&] { return stop.stop_requested(); });
 }
 
 } // namespace kestra::platform

@@ -1,5 +1,9 @@
 #include "platform/worker.h"
 
+#include "platform/thread_id.h"
+
+#include <unistd.h>
+
 #include <thread>
 
 namespace kestra::platform {
@@ -28,6 +32,10 @@ void Worker::requestStop() {
 
 bool Worker::isCurrent() const {
     return m_thread->id == std::this_thread::get_id();
+}
+
+ThreadId currentThreadId() {
+    return static_cast<ThreadId>(gettid());
 }
 
 } // namespace kestra::platform

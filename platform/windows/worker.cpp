@@ -1,5 +1,6 @@
 #include "platform/worker.h"
 
+#include "platform/thread_id.h"
 #include "platform/windows/thread_state.h"
 
 #include <windows.h>
@@ -52,6 +53,10 @@ void Worker::requestStop() {
 
 bool Worker::isCurrent() const {
     return m_thread->id == GetCurrentThreadId();
+}
+
+ThreadId currentThreadId() {
+    return GetCurrentThreadId();
 }
 
 } // namespace kestra::platform

@@ -1,0 +1,43 @@
+#include "platform/condition_variable.h"
+
+namespace kestra::platform {
+
+void Mutex::lock() {
+    m_lock.lock();
+}
+
+bool Mutex::try_lock() {
+    return m_lock.try_lock();
+}
+
+void Mutex::unlock() {
+    m_lock.unlock();
+}
+
+void ConditionVariable::lockGate() noexcept {
+    m_gate.lock();
+}
+
+void ConditionVariable::unlockGate() noexcept {
+    m_gate.unlock();
+}
+
+// The gate's lock is held on entry and on return, as the standard's condition variable wants it.
+void ConditionVariable::sleepInGate(const Clock::time_point* deadline) noexcept {
+    std::unique_lock gate(m_gate, std::adopt_lock);
+    if (deadline)
+        m_condition.wait_until(gate, *deadline);
+    else
+        m_condition.wait(gate);
+    gate.release();
+}
+
+void ConditionVariable::wakeOne() noexcept {
+    m_condition.notify_one();
+}
+
+void ConditionVariable::wakeAll() noexcept {
+    m_condition.notify_all();
+}
+
+} // namespace kestra::platform

@@ -1,0 +1,155 @@
+#include "platform/condition_variable.h"
+#include "tests/support/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kestra::test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::ConditionVariable;
+using platform::Lock;
+using platform::Mutex;
+using platform::UniqueLock;
+using Clock = ConditionVariable::Clock;
+
+// Two threads hand a turn back and forth, each waking the other. A wake-up that is lost stops the game.
+TEST(ConditionVariable, LosesNoWakeUpBetweenTwoThreads) {
+    constexpr int ROUNDS = 20000;
+    Mutex mutex;
+    ConditionVariable changed;
+    int turn = 0;
+    bool stalled = false;
+
+    const auto play = [&](int parity) {
+        UniqueLock lock(mutex);
+        while (turn < ROUNDS && !stalled) {
+            if (!changed.wait_for(lock, PATIENCE, [&] { return turn % 2 == parity || turn >= ROUNDS; }))
+                stalled = true;
+            if (turn % 2 == parity && turn < ROUNDS)
+                ++turn;
+            changed.notify_one();
+        }
+    };
+    std::thread other(play, 1);
+    play(0);
+    other.join();
+    EXPECT_FALSE(stalled);
+    EXPECT_EQ(turn, ROUNDS);
+}
+
+TEST(ConditionVariable, TimedWaitsGiveTheStandardsAnswers) {
+    Mutex mutex;
+    ConditionVariable changed;
+    UniqueLock lock(mutex);
+
+    const auto start = Clock::now();
+    EXPECT_FALSE(changed.wait_for(lock, 20ms, [] { return false; }));
+    EXPECT_GE(Clock::now() - start, 20ms);
+    EXPECT_TRUE(lock.owns_lock());
+
+    EXPECT_TRUE(changed.wait_for(lock, 1h, [] { return true; }));
+    EXPECT_EQ(changed.wait_until(lock, Clock::now() - 1s), std::cv_status::timeout);
+    EXPECT_FALSE(changed.wait_until(lock, Clock::now() - 1s, [] { return false; }));
+    EXPECT_TRUE(changed.wait_until(lock, Clock::now() - 1s, [] { return true; }));
+}
+
+// Also a wait for longer than the clock can count.
+TEST(ConditionVariable, NotificationEndsATimedWaitBeforeItsTime) {
+    Mutex mutex;
+    ConditionVariable changed;
+    bool set = false;
+    std::jthread setter([&] {
+        const Lock lock(mutex);
+        set = true;
+        changed.notify_all();
+    });
+    UniqueLock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::hours::max(), [&] { return set; }));
+}
+
+// The stop comes at any moment of the wait, also between its last look and its sleep. A lost one hangs.
+TEST(ConditionVariable, StopRequestEndsAWaitAtAnyMoment) {
+    for (int round = 0; round < 2000; ++round) {
+        Mutex mutex;
+        ConditionVariable changed;
+        std::stop_source stop;
+        Recorder<bool> woken;
+        std::jthread waiter([&] {
+            UniqueLock lock(mutex);
+            woken.add(changed.wait(lock, stop.get_token(), [] { return false; }));
+        });
+        if (round % 2)
+            std::this_thread::yield();
+        stop.request_stop();
+        ASSERT_FALSE(woken.take());
+    }
+}
+
+// A notification and a stop that meet as the waiter leaves: the stop's callback must not wait for the waiter's lock.
+TEST(ConditionVariable, StopAndNotificationTogetherEndTheWait) {
+    for (int round = 0; round < 2000; ++round) {
+        Mutex mutex;
+        ConditionVariable changed;
+        std::stop_source stop;
+        bool ready = false;
+        Recorder<bool> result;
+        std::jthread waiter([&] {
+            UniqueLock lock(mutex);
+            result.add(changed.wait_for(lock, stop.get_token(), PATIENCE, [&] { return ready; }));
+        });
+        {
+            const Lock lock(mutex);
+            ready = round % 2 == 0;
+            changed.notify_all();
+        }
+        stop.request_stop();
+        const bool ended = result.take();
+        ASSERT_TRUE(ended || round % 2 != 0);
+    }
+}
+
+TEST(ConditionVariable, StopWaitsTellWhetherTheConditionHolds) {
+    Mutex mutex;
+    ConditionVariable changed;
+    UniqueLock lock(mutex);
+    std::stop_source stop;
+
+    const auto start = Clock::now();
+    EXPECT_FALSE(changed.wait_for(lock, stop.get_token(), 20ms, [] { return false; }));
+    EXPECT_GE(Clock::now() - start, 20ms);
+    EXPECT_TRUE(changed.wait_until(lock, stop.get_token(), Clock::now() + 1h, [] { return true; }));
+
+    stop.request_stop();
+    EXPECT_FALSE(changed.wait(lock, stop.get_token(), [] { return false; }));
+    EXPECT_TRUE(changed.wait(lock, stop.get_token(), [] { return true; }));
+    EXPECT_FALSE(changed.wait_for(lock, stop.get_token(), 1h, [] { return false; }));
+    EXPECT_TRUE(lock.owns_lock());
+}
+
+TEST(Mutex, ExcludesAndCanBeTried) {
+    Mutex mutex;
+    platform::RecursiveMutex recursive;
+    long count = 0;
+    const auto add = [&] {
+        for (int step = 0; step < 50000; ++step) {
+            const Lock outer(recursive);
+            const Lock inner(recursive);
+            const Lock lock(mutex);
+            ++count;
+        }
+    };
+    std::thread other(add);
+    add();
+    other.join();
+    EXPECT_EQ(count, 100000);
+
+    ASSERT_TRUE(mutex.try_lock());
+    std::thread([&] { EXPECT_FALSE(mutex.try_lock()); }).join();
+    mutex.unlock();
+}
+
+} // namespace
+} // namespace kestra::test
