@@ -5,27 +5,27 @@
 namespace kestra::api {
 
 void Callbacks::setControl(ControlCallback_t callback) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_application.control = m_active.control = callback;
 }
 
 void Callbacks::setImage(ImageCallback_t callback) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_application.image = m_active.image = callback;
 }
 
 void Callbacks::setUiControl(ControlCallback_t callback) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_ui.control = callback;
 }
 
 void Callbacks::setUiImage(ImageCallback_t callback) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_ui.image = callback;
 }
 
 void Callbacks::swap() {
-    std::unique_lock lock(m_mutex);
+    platform::UniqueLock lock(m_mutex);
     const bool toUi = m_swappedToUI = !m_swappedToUI;
     m_active = toUi ? m_ui : m_application;
     lock.unlock();
@@ -33,19 +33,19 @@ void Callbacks::swap() {
 }
 
 void Callbacks::forgetUi() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_ui = {};
     m_active = m_application;
     m_swappedToUI = false;
 }
 
 bool Callbacks::isUiControlActive() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_active.control == m_ui.control;
 }
 
 Callbacks::Pair Callbacks::active() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_active;
 }
 

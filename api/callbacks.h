@@ -2,11 +2,11 @@
 
 #include "api/thread_set.h"
 #include "logging/callback_log.h"
+#include "platform/mutex.h"
 #include "platform/shared_buffer.h"
 
 #include <kestra/api.h>
 
-#include <mutex>
 #include <string_view>
 
 namespace kestra::api {
@@ -49,11 +49,11 @@ private:
     const CallbackLog& m_log;
     ThreadSet m_inside;
 
-    mutable std::mutex m_mutex;
-    Pair m_application;
-    Pair m_ui;
-    Pair m_active;
-    bool m_swappedToUI = false;
+    mutable platform::Mutex m_mutex;
+    Pair m_application GUARDED_BY(m_mutex);
+    Pair m_ui GUARDED_BY(m_mutex);
+    Pair m_active GUARDED_BY(m_mutex);
+    bool m_swappedToUI GUARDED_BY(m_mutex) = false;
 };
 
 } // namespace kestra::api

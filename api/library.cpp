@@ -37,7 +37,7 @@ uint32_t Library::Config_KesApi(ApiConfig_t& config) {
     config.apiqueue =
         config.apiqueue == 0 ? FlowControl::DEFAULT_LIMIT : std::min(config.apiqueue, FlowControl::MAX_LIMIT);
 
-    const std::lock_guard lock(m_configMutex);
+    const platform::Lock lock(m_configMutex);
     m_config = config;
     log.configure(config.logCallback, config.apilevel);
     flow.setLimit(config.apiqueue);
@@ -54,17 +54,17 @@ std::string Library::GetApiVersion() const {
 }
 
 std::shared_ptr<const Companions> Library::companions() const {
-    const std::lock_guard lock(m_configMutex);
+    const platform::Lock lock(m_configMutex);
     return m_companions;
 }
 
 uint32_t Library::ScannerConnect(std::string_view client, int32_t highestSchema, int32_t lowestSchema) {
     if (refuseInsideCallback("ScannerConnect"))
         return ERR_SEQUENCE_ERROR;
-    const std::lock_guard lock(m_connectionMutex);
+    const platform::Lock lock(m_connectionMutex);
     StopAll();
 
-    const uint32_t result = guarded(log, [&] {
+    const uint32_t result = guarded(log, [&]() REQUIRES(m_connectionMutex) {
         if (const uint32_t failure = startWorkers())
             return failure;
         if (const uint32_t failure = openTransport())
@@ -85,9 +85,9 @@ uint32_t Library::ScannerDisconnect() {
         return ERR_NOT_CONNECTED;
     if (refuseInsideCallback("ScannerDisconnect"))
         return ERR_SEQUENCE_ERROR;
-    const std::lock_guard lock(m_connectionMutex);
+    const platform::Lock lock(m_connectionMutex);
 
-    const uint32_t result = guarded(log, [&] { return takeLeave(); });
+    const uint32_t result = guarded(log, [&]() REQUIRES(m_connectionMutex) { return takeLeave(); });
     const uint32_t stopped = StopAll();
     return result != ERR_NOERROR ? result : stopped;
 }
@@ -101,7 +101,7 @@ bool Library::refuseInsideCallback(const char* function) const {
 }
 
 uint32_t Library::startWorkers() try {
-    const auto start = [&](auto& part, auto body) {
+    const auto start = [&](auto& part, auto body) REQUIRES(m_connectionMutex) {
         m_workers.emplace_back([this, &part, body](const std::stop_token& stop) {
             // After a failure the work goes on with whatever comes next.
             while (!stop.stop_requested()) {
@@ -128,7 +128,7 @@ uint32_t Library::openTransport() {
     if (const uint32_t failure = transport->load(settings))
         return failure;
     {
-        const std::lock_guard lock(m_configMutex);
+        const platform::Lock lock(m_configMutex);
         m_companions = transport;
         if (const uint32_t failure = transport->usb.Configure_KesUsb(&m_config))
             return failure;
@@ -179,7 +179,7 @@ uint32_t Library::StopAll() {
     const auto transport = companions();
     const uint32_t result = transport ? transport->usb.DisconnectUsb() : uint32_t{ERR_NOERROR};
     {
-        const std::lock_guard lock(m_configMutex);
+        const platform::Lock lock(m_configMutex);
         m_companions.reset();
     }
 

@@ -9,11 +9,11 @@
 #include "api/settings.h"
 #include "api/timing.h"
 #include "api/transfer/file_sender.h"
+#include "platform/mutex.h"
 #include "platform/worker.h"
 
 #include <list>
 #include <memory>
-#include <mutex>
 
 namespace kestra::api {
 
@@ -75,21 +75,24 @@ public:
 
 private:
     bool refuseInsideCallback(const char* function) const;
-    uint32_t startWorkers();
-    uint32_t openTransport();
-    uint32_t introduce(std::string_view client, int32_t highestSchema, int32_t lowestSchema);
-    uint32_t takeLeave();
-    uint32_t SetScannerTime();
-    uint32_t StopAll();
+
+    // The steps of connecting and disconnecting, under the connection mutex.
+    uint32_t startWorkers() REQUIRES(m_connectionMutex);
+    uint32_t openTransport() REQUIRES(m_connectionMutex);
+    uint32_t introduce(std::string_view client, int32_t highestSchema, int32_t lowestSchema)
+        REQUIRES(m_connectionMutex);
+    uint32_t takeLeave() REQUIRES(m_connectionMutex);
+    uint32_t SetScannerTime() REQUIRES(m_connectionMutex);
+    uint32_t StopAll() REQUIRES(m_connectionMutex);
 
     const EntryPoints m_entryPoints;
 
-    std::mutex m_connectionMutex;
-    std::list<platform::Worker> m_workers;
+    platform::Mutex m_connectionMutex;
+    std::list<platform::Worker> m_workers GUARDED_BY(m_connectionMutex);
 
-    mutable std::mutex m_configMutex; // also guards the pointer to the companions
-    ApiConfig_t m_config{.apiqueue = FlowControl::DEFAULT_LIMIT};
-    std::shared_ptr<const Companions> m_companions;
+    mutable platform::Mutex m_configMutex;
+    ApiConfig_t m_config GUARDED_BY(m_configMutex){.apiqueue = FlowControl::DEFAULT_LIMIT};
+    std::shared_ptr<const Companions> m_companions GUARDED_BY(m_configMutex);
 };
 
 } // namespace kestra::api

@@ -10,7 +10,7 @@ constexpr const char* STATE_NAMES[] = {"Scanner Offline", "Ready for Scan", "Not
 // Applies the update and works out the reported state in one step, so that no stale reading can be stored last.
 void Status::change(auto&& update) {
     imagesInFifo(); // for its log line
-    std::unique_lock lock(m_mutex);
+    platform::UniqueLock lock(m_mutex);
     update();
     const bool busy = m_fifo.size() != 0 || m_announced != 0 || m_aheadOfNotices != 0;
     const uint32_t state = busy ? uint32_t{KES_STATE_SCANNING} : m_scannerState.load();
@@ -31,12 +31,12 @@ void Status::change(auto&& update) {
 }
 
 void Status::open() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_open = true;
 }
 
 void Status::close() {
-    change([&] {
+    change([&]() REQUIRES(m_mutex) {
         m_open = false;
         m_scannerState = KES_STATE_OFFLINE;
     });
@@ -44,7 +44,7 @@ void Status::close() {
 
 void Status::reset() {
     iccFront = iccBack = false;
-    change([&] {
+    change([&]() REQUIRES(m_mutex) {
         m_open = false;
         m_scannerState = KES_STATE_OFFLINE;
         m_announced = m_aheadOfNotices = 0;
@@ -52,27 +52,27 @@ void Status::reset() {
 }
 
 void Status::setScannerState(uint32_t state) {
-    change([&] {
+    change([&]() REQUIRES(m_mutex) {
         if (m_open)
             m_scannerState = state;
     });
 }
 
 void Status::setAnnounced(uint32_t images) {
-    change([&] {
+    change([&]() REQUIRES(m_mutex) {
         if (m_open)
             m_announced = images;
     });
 }
 
 void Status::imageArrived() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (m_open)
         ++m_aheadOfNotices;
 }
 
 void Status::noticesCaughtUp() {
-    change([&] { m_aheadOfNotices -= m_aheadOfNotices != 0; });
+    change([&]() REQUIRES(m_mutex) { m_aheadOfNotices -= m_aheadOfNotices != 0; });
 }
 
 void Status::ReportScannerState() {

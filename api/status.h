@@ -2,10 +2,10 @@
 
 #include "api/callbacks.h"
 #include "api/images/image_fifo.h"
+#include "platform/mutex.h"
 
 #include <atomic>
 #include <deque>
-#include <mutex>
 
 namespace kestra::api {
 
@@ -58,14 +58,14 @@ private:
     const ImageFifo& m_fifo;
 
     // The atomics are written under the mutex and read without it.
-    std::mutex m_mutex;
+    platform::Mutex m_mutex;
     std::atomic<uint32_t> m_scannerState = KES_STATE_OFFLINE;
     std::atomic<uint32_t> m_reportedState = KES_STATE_OFFLINE;
     std::atomic<uint32_t> m_announced = 0;
-    uint32_t m_aheadOfNotices = 0;
-    bool m_open = false;
-    bool m_reporting = false;
-    std::deque<uint32_t> m_unreported;
+    uint32_t m_aheadOfNotices GUARDED_BY(m_mutex) = 0;
+    bool m_open GUARDED_BY(m_mutex) = false;
+    bool m_reporting GUARDED_BY(m_mutex) = false;
+    std::deque<uint32_t> m_unreported GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra::api

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/mutex.h"
+#include "platform/thread_id.h"
+
 #include <algorithm>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace kestra::api {
@@ -15,13 +16,13 @@ public:
     class Member {
     public:
         explicit Member(ThreadSet& set) : m_set(set) {
-            const std::lock_guard lock(m_set.m_mutex);
-            m_set.m_threads.push_back(std::this_thread::get_id());
+            const platform::Lock lock(m_set.m_mutex);
+            m_set.m_threads.push_back(platform::currentThreadId());
         }
 
         ~Member() {
-            const std::lock_guard lock(m_set.m_mutex);
-            m_set.m_threads.erase(std::ranges::find(m_set.m_threads, std::this_thread::get_id()));
+            const platform::Lock lock(m_set.m_mutex);
+            m_set.m_threads.erase(std::ranges::find(m_set.m_threads, platform::currentThreadId()));
         }
 
         Member(const Member&) = delete;
@@ -32,13 +33,13 @@ public:
     };
 
     bool containsCaller() const {
-        const std::lock_guard lock(m_mutex);
-        return std::ranges::find(m_threads, std::this_thread::get_id()) != m_threads.end();
+        const platform::Lock lock(m_mutex);
+        return std::ranges::find(m_threads, platform::currentThreadId()) != m_threads.end();
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<std::thread::id> m_threads;
+    mutable platform::Mutex m_mutex;
+    std::vector<platform::ThreadId> m_threads GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra::api

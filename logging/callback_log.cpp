@@ -17,9 +17,9 @@ void CallbackLog::operator()(uint32_t level, const char* format, ...) const noex
     std::vsnprintf(line + start, sizeof line - start, format, arguments);
     va_end(arguments);
 
-    std::unique_lock lock(m_mutex, std::defer_lock);
-    if (m_delivery == Delivery::OneAtATime)
-        lock.lock();
+    if (m_delivery == Delivery::Concurrent)
+        return callback(line);
+    const platform::Lock lock(m_mutex);
     callback(line);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/guard.h"
+#include "platform/mutex.h"
 #include "platform/text.h"
 
 #include <kestra/api.h>
 
 #include <atomic>
-#include <mutex>
 
 namespace kestra {
 
@@ -43,7 +43,7 @@ private:
     Delivery m_delivery;
     std::atomic<LogCallback_t> m_callback = nullptr;
     std::atomic<uint32_t> m_level = 0;
-    mutable std::recursive_mutex m_mutex; // recursive, because the callback may call into the library
+    mutable platform::RecursiveMutex m_mutex; // recursive, because the callback may call into the library
 };
 
 } // namespace kestra

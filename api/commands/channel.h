@@ -4,11 +4,10 @@
 #include "api/thread_set.h"
 #include "api/timing.h"
 #include "logging/callback_log.h"
+#include "platform/condition_variable.h"
 #include "platform/shared_buffer.h"
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -78,23 +77,26 @@ private:
         std::optional<Answer> answer;
     };
 
-    uint32_t awaitTurn(std::unique_lock<std::mutex>& lock, Limit limit);
-    Answer awaitAnswer(std::unique_lock<std::mutex>& lock, Request& request);
+    // Throws nothing: the frame has been made.
+    uint32_t sendFrame(std::string_view command, platform::SharedBuffer frame) EXCLUDES(m_sendMutex);
+
+    uint32_t awaitTurn(platform::UniqueLock& lock, Limit limit) REQUIRES(m_mutex);
+    Answer awaitAnswer(platform::UniqueLock& lock, Request& request) REQUIRES(m_mutex);
 
     const CallbackLog& m_log;
     const Timing& m_timing;
     ThreadSet m_answerThreads;
 
-    std::mutex m_sendMutex;
-    Sink m_sink;
+    platform::Mutex m_sendMutex;
+    Sink m_sink GUARDED_BY(m_sendMutex);
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-    unsigned m_closings = 0;
-    bool m_asyncEdit = false;
-    Request* m_turn = nullptr;
-    std::multiset<std::string, std::less<>> m_givenUp; // keywords whose answers may still come
+    platform::Mutex m_mutex;
+    platform::ConditionVariable m_changed;
+    bool m_open GUARDED_BY(m_mutex) = false;
+    unsigned m_closings GUARDED_BY(m_mutex) = 0;
+    bool m_asyncEdit GUARDED_BY(m_mutex) = false;
+    Request* m_turn GUARDED_BY(m_mutex) PT_GUARDED_BY(m_mutex) = nullptr;
+    std::multiset<std::string, std::less<>> m_givenUp GUARDED_BY(m_mutex); // keywords whose answers may still come
 };
 
 } // namespace kestra::api

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <condition_variable>
+#include "platform/condition_variable.h"
+
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -19,15 +19,15 @@ public:
     using Item = std::variant<std::string, ImageMark>;
 
     void push(Item item) {
-        const std::lock_guard lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         m_items.push_back(std::move(item));
         m_filled.notify_one();
     }
 
     // Waits for the oldest item. Gives nothing once the stop is requested.
     std::optional<Item> pop(const std::stop_token& stop) {
-        std::unique_lock lock(m_mutex);
-        m_filled.wait(lock, stop, [&] { return !m_items.empty(); });
+        platform::UniqueLock lock(m_mutex);
+        m_filled.wait(lock, stop, [&]() REQUIRES(m_mutex) { return !m_items.empty(); });
         if (stop.stop_requested())
             return std::nullopt;
         std::optional<Item> item = std::move(m_items.front());
@@ -36,14 +36,14 @@ public:
     }
 
     void clear() {
-        const std::lock_guard lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         m_items.clear();
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_filled;
-    std::deque<Item> m_items;
+    platform::Mutex m_mutex;
+    platform::ConditionVariable m_filled;
+    std::deque<Item> m_items GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra::api

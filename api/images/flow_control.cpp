@@ -3,7 +3,7 @@
 namespace kestra::api {
 
 uint32_t FlowControl::ScanBreak() {
-    const std::lock_guard lock(m_brakeMutex);
+    const platform::Lock lock(m_brakeMutex);
     // Delivery pauses at once, not only when the scanner has answered.
     m_fifo.setHeld(true);
     const uint32_t result = setBraked(true);
@@ -12,7 +12,7 @@ uint32_t FlowControl::ScanBreak() {
 }
 
 uint32_t FlowControl::ScanContinue() {
-    const std::lock_guard lock(m_brakeMutex);
+    const platform::Lock lock(m_brakeMutex);
     if (!m_flowHold) {
         if (const uint32_t failure = setBraked(false))
             return failure;
@@ -31,7 +31,7 @@ void FlowControl::run(const std::stop_token& stop) {
 }
 
 void FlowControl::follow(uint32_t images) {
-    const std::lock_guard lock(m_brakeMutex);
+    const platform::Lock lock(m_brakeMutex);
     if (images >= m_limit) {
         m_flowHold = setBraked(true) == ERR_NOERROR;
         return;
@@ -62,7 +62,7 @@ void FlowControl::obeyedLate(bool braked) {
 }
 
 void FlowControl::reset() {
-    const std::lock_guard lock(m_brakeMutex);
+    const platform::Lock lock(m_brakeMutex);
     m_braked = m_flowHold = false;
     m_fifo.setHeld(false);
 }

@@ -3,9 +3,9 @@
 #include "api/commands/channel.h"
 #include "api/images/image_fifo.h"
 #include "api/status.h"
+#include "platform/mutex.h"
 
 #include <atomic>
-#include <mutex>
 #include <stop_token>
 
 namespace kestra::api {
@@ -43,16 +43,16 @@ public:
 
 private:
     void follow(uint32_t images);
-    uint32_t setBraked(bool braked);
+    uint32_t setBraked(bool braked) REQUIRES(m_brakeMutex);
 
     Channel& m_channel;
     ImageFifo& m_fifo;
     const Status& m_status;
     std::atomic<uint32_t> m_limit = DEFAULT_LIMIT;
 
-    std::mutex m_brakeMutex;
-    std::atomic<bool> m_braked = false;
-    bool m_flowHold = false;
+    platform::Mutex m_brakeMutex;
+    std::atomic<bool> m_braked = false; // also set by the dispatcher, which never takes the brake mutex
+    bool m_flowHold GUARDED_BY(m_brakeMutex) = false;
 };
 
 } // namespace kestra::api

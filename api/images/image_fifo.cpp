@@ -3,24 +3,24 @@
 namespace kestra::api {
 
 void ImageFifo::open() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_open = true;
 }
 
 void ImageFifo::close() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_open = false;
 }
 
 void ImageFifo::clear() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_unclaimed.clear();
     m_entries.clear();
     publish();
 }
 
 void ImageFifo::push(ImageFifoEntry entry) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (!m_open)
         return;
 
@@ -36,8 +36,8 @@ void ImageFifo::push(ImageFifoEntry entry) {
 }
 
 ImageFifoEntry* ImageFifo::claimConversion(const std::stop_token& stop) {
-    std::unique_lock lock(m_mutex);
-    m_conversionAdded.wait(lock, stop, [&] { return !m_unclaimed.empty(); });
+    platform::UniqueLock lock(m_mutex);
+    m_conversionAdded.wait(lock, stop, [&]() REQUIRES(m_mutex) { return !m_unclaimed.empty(); });
     if (stop.stop_requested())
         return nullptr;
     ImageFifoEntry* entry = m_unclaimed.front();
@@ -46,43 +46,44 @@ ImageFifoEntry* ImageFifo::claimConversion(const std::stop_token& stop) {
 }
 
 void ImageFifo::markReady(ImageFifoEntry& entry) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     entry.conversion.reset();
     publish();
 }
 
 ImageFifoEntry* ImageFifo::awaitHead(const std::stop_token& stop) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, stop, [&] { return !m_held && !m_entries.empty() && !m_entries.front().conversion; });
+    platform::UniqueLock lock(m_mutex);
+    m_changed.wait(lock, stop,
+                   [&]() REQUIRES(m_mutex) { return !m_held && !m_entries.empty() && !m_entries.front().conversion; });
     return stop.stop_requested() ? nullptr : &m_entries.front();
 }
 
 void ImageFifo::removeHead() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_entries.pop_front();
     publish();
 }
 
 void ImageFifo::setHeld(bool held) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_held = held;
     publish();
 }
 
 bool ImageFifo::isHeld() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_held;
 }
 
 std::optional<uint32_t> ImageFifo::watchSize(uint32_t known, const std::stop_token& stop) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, stop, [&] { return m_size != known || m_wakeWatcher; });
+    platform::UniqueLock lock(m_mutex);
+    m_changed.wait(lock, stop, [&]() REQUIRES(m_mutex) { return m_size != known || m_wakeWatcher; });
     m_wakeWatcher = false;
     return stop.stop_requested() ? std::nullopt : std::optional(m_size.load());
 }
 
 void ImageFifo::wakeWatcher() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_wakeWatcher = true;
     m_changed.notify_all();
 }

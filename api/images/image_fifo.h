@@ -5,10 +5,10 @@
 
 #include <kestra/api.h>
 
+#include "platform/condition_variable.h"
+
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 
@@ -57,17 +57,17 @@ public:
     void wakeWatcher();
 
 private:
-    void publish();
+    void publish() REQUIRES(m_mutex);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    std::condition_variable_any m_conversionAdded;
-    std::deque<ImageFifoEntry> m_entries;
-    std::deque<ImageFifoEntry*> m_unclaimed;
-    std::atomic<uint32_t> m_size = 0;
-    bool m_open = false;
-    bool m_held = false;
-    bool m_wakeWatcher = false;
+    mutable platform::Mutex m_mutex;
+    platform::ConditionVariable m_changed;
+    platform::ConditionVariable m_conversionAdded;
+    std::deque<ImageFifoEntry> m_entries GUARDED_BY(m_mutex);
+    std::deque<ImageFifoEntry*> m_unclaimed GUARDED_BY(m_mutex);
+    std::atomic<uint32_t> m_size = 0; // written under the lock
+    bool m_open GUARDED_BY(m_mutex) = false;
+    bool m_held GUARDED_BY(m_mutex) = false;
+    bool m_wakeWatcher GUARDED_BY(m_mutex) = false;
 };
 
 } // namespace kestra::api

@@ -60,12 +60,12 @@ void LocalProfiles::NormalizeLocalProfiles() const {
 
 void LocalProfiles::ListLocalProfiles() {
     auto entries = entriesOf(m_folder);
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_entries = std::move(entries);
 }
 
 std::vector<std::string> LocalProfiles::names() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     std::vector<std::string> names;
     names.reserve(m_entries.size());
     for (const auto& entry : m_entries)
@@ -74,29 +74,29 @@ std::vector<std::string> LocalProfiles::names() const {
 }
 
 std::optional<fs::path> LocalProfiles::find(std::string_view name) const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     const auto last = std::ranges::find(m_entries.rbegin(), m_entries.rend(), name, &LocalProfileEntry::name);
     return last == m_entries.rend() ? std::nullopt : std::optional(last->path);
 }
 
 void LocalProfiles::select(fs::path file, const std::string& text, std::string sentName) {
     const bool converted = std::strtol(text.c_str(), nullptr, 10) < minSchemaVersion;
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_selection = Selection{std::move(file), std::move(sentName), converted};
 }
 
 void LocalProfiles::deselect() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_selection.reset();
 }
 
 bool LocalProfiles::isLocalSelected() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_selection.has_value();
 }
 
 std::optional<LocalProfiles::Selection> LocalProfiles::selection() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_selection;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "logging/callback_log.h"
+#include "platform/mutex.h"
 
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +54,9 @@ private:
     const CallbackLog& m_log;
     const std::filesystem::path m_folder;
 
-    mutable std::mutex m_mutex;
-    std::vector<LocalProfileEntry> m_entries;
-    std::optional<Selection> m_selection;
+    mutable platform::Mutex m_mutex;
+    std::vector<LocalProfileEntry> m_entries GUARDED_BY(m_mutex);
+    std::optional<Selection> m_selection GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra::api

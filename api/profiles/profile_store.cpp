@@ -5,34 +5,34 @@
 namespace kestra::api {
 
 ProfileData ProfileStore::currentProfile() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_current;
 }
 
 std::optional<ProfileData> ProfileStore::confirmedProfile() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_confirmed ? std::optional(m_current) : std::nullopt;
 }
 
 void ProfileStore::confirm(ProfileData profile) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_current = std::move(profile);
     m_confirmed = true;
 }
 
 void ProfileStore::doubt() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_confirmed = false;
 }
 
 void ProfileStore::forgetProfile() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_current = {};
     m_confirmed = false;
 }
 
 std::optional<ColorConversion> ProfileStore::colorConversion(uint32_t side) const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     const auto& stream = m_current.sides[side == KES_IP_SIDE_FRONT ? FRONT_SIDE : BACK_SIDE].color;
     if (stream.convertToProfile == EnumIccTarget::NONE)
         return std::nullopt;
@@ -40,12 +40,12 @@ std::optional<ColorConversion> ProfileStore::colorConversion(uint32_t side) cons
 }
 
 std::optional<std::string> ProfileStore::remoteName() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_remoteName == UNKNOWN_NAME ? std::nullopt : std::optional(m_remoteName);
 }
 
 void ProfileStore::setRemoteName(std::string name) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_remoteName = std::move(name);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/images/target_profiles.h"
+#include "platform/mutex.h"
 #include "profile/profile_data.h"
 #include "profile/schema.h"
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -44,10 +44,10 @@ public:
 private:
     static constexpr const char* UNKNOWN_NAME = "-42";
 
-    mutable std::mutex m_mutex;
-    ProfileData m_current;
-    bool m_confirmed = false;
-    std::string m_remoteName = UNKNOWN_NAME;
+    mutable platform::Mutex m_mutex;
+    ProfileData m_current GUARDED_BY(m_mutex);
+    bool m_confirmed GUARDED_BY(m_mutex) = false;
+    std::string m_remoteName GUARDED_BY(m_mutex) = UNKNOWN_NAME;
 };
 
 } // namespace kestra::api

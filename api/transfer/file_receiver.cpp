@@ -24,7 +24,7 @@ int idOf(const Reply& reply) {
 
 void FileReceiver::request(Command command, std::filesystem::path directory) {
     {
-        const std::lock_guard lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         m_importer = std::make_unique<Importer>(std::move(directory));
     }
     m_channel.send(command);
@@ -35,13 +35,13 @@ void FileReceiver::onMap(const Reply& reply) {
     readRecord(withoutKeyword(reply), map);
     m_callbacks.notify(CTYPE_TRANSFER_BEGIN, static_cast<uint32_t>(parseInt(map[protocol::DATA_MAP_TOTAL_SIZE])));
 
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_importer->setDataMap(std::move(map));
 }
 
 void FileReceiver::onBegin(const Reply& reply) {
     const int id = idOf(reply);
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_importer->beginData(id);
 }
 
@@ -52,14 +52,14 @@ void FileReceiver::onData(const Reply& reply) {
     std::ostringstream bytes;
     m_callbacks.notify(CTYPE_TRANSFER_DATA, static_cast<uint32_t>(base64Decode(chunk, bytes)));
 
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_importer->addData(id, bytes.view());
 }
 
 // The receipt says that the transfer is over, not that all went well: the scanner waits for it either way.
 void FileReceiver::onEnd(const Reply& reply) {
     const int id = idOf(reply);
-    std::unique_lock lock(m_mutex);
+    platform::UniqueLock lock(m_mutex);
     const auto lost = m_importer->endData(id);
     const bool finished = m_importer->isFinished();
     lock.unlock();

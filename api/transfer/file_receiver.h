@@ -4,9 +4,9 @@
 #include "api/commands/channel.h"
 #include "api/commands/reply.h"
 #include "api/transfer/importer.h"
+#include "platform/mutex.h"
 
 #include <memory>
-#include <mutex>
 
 namespace kestra::api {
 
@@ -30,8 +30,8 @@ private:
     Callbacks& m_callbacks;
     Channel& m_channel;
 
-    std::mutex m_mutex;
-    std::unique_ptr<Importer> m_importer = std::make_unique<Importer>();
+    platform::Mutex m_mutex;
+    std::unique_ptr<Importer> m_importer GUARDED_BY(m_mutex) PT_GUARDED_BY(m_mutex) = std::make_unique<Importer>();
 };
 
 } // namespace kestra::api
