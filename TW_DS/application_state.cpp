@@ -19,12 +19,12 @@ ApplicationState::ApplicationState()
 }
 
 Stage ApplicationState::stage() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_stage;
 }
 
 void ApplicationState::moveTo(Stage stage) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     const bool up = stage > m_stage;
     while (m_stage != stage) {
         const int next = static_cast<int>(m_stage) + (up ? 1 : -1);
@@ -34,17 +34,17 @@ void ApplicationState::moveTo(Stage stage) {
 }
 
 TW_IDENTITY ApplicationState::sourceIdentity() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_source;
 }
 
 TW_IDENTITY ApplicationState::applicationIdentity() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_application;
 }
 
 void ApplicationState::attach(const TW_IDENTITY& application, TW_UINT32 sourceId) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_application = application;
     m_source.Id = sourceId;
     m_openedFrom = platform::messageLoopOf(nullptr);
@@ -52,7 +52,7 @@ void ApplicationState::attach(const TW_IDENTITY& application, TW_UINT32 sourceId
 }
 
 void ApplicationState::detach() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_application.Id = 0;
     m_openedFrom = {};
     m_enabledFrom = {};
@@ -75,13 +75,13 @@ bool ApplicationState::originSpeaksTwain2(TW_UINT16 minor) const {
 
 void ApplicationState::takeTurn(const TW_IDENTITY* origin) {
     m_turn.lock();
-    m_turnHolder = std::this_thread::get_id();
+    m_turnHolder = platform::currentThreadId();
     m_origin = origin;
 }
 
 void ApplicationState::giveUpTurn() {
     m_origin = nullptr;
-    m_turnHolder = std::thread::id();
+    m_turnHolder = 0;
     m_turn.unlock();
 }
 

@@ -3,10 +3,10 @@
 #include "TW_DS/stage.h"
 #include "TW_DS/twain/twain.h"
 #include "platform/message_pump.h"
+#include "platform/mutex.h"
+#include "platform/thread_id.h"
 
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace kestra {
 
@@ -36,10 +36,10 @@ public:
     platform::MessageLoop messageLoop() const;
 
     // One triplet's turn.
-    class Turn {
+    class SCOPED_CAPABILITY Turn {
     public:
-        Turn(ApplicationState& state, const TW_IDENTITY* origin);
-        ~Turn();
+        Turn(ApplicationState& state, const TW_IDENTITY* origin) ACQUIRE(state.m_turn);
+        ~Turn() RELEASE();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
 
@@ -48,10 +48,12 @@ public:
     };
 
     // Lets other triplets be served while this one waits for the scanner or the operator. They may change anything.
+    // The turn reaches the handlers through a table of them, where the analysis cannot follow it: callerHasTurn()
+    // checks it while the source runs.
     class Pause {
     public:
-        explicit Pause(ApplicationState& state);
-        ~Pause();
+        explicit Pause(ApplicationState& state) NO_THREAD_SAFETY_ANALYSIS;
+        ~Pause() NO_THREAD_SAFETY_ANALYSIS;
         Pause(const Pause&) = delete;
         Pause& operator=(const Pause&) = delete;
 
@@ -60,7 +62,7 @@ public:
         const TW_IDENTITY* m_origin;
     };
 
-    bool callerHasTurn() const { return m_turnHolder == std::this_thread::get_id(); }
+    bool callerHasTurn() const { return m_turnHolder == platform::currentThreadId(); }
 
     // Who sent the triplet that has the turn. A manager that only asks for our identity may pass rubbish here.
     const TW_IDENTITY* origin() const { return m_origin; }
@@ -69,19 +71,19 @@ public:
     bool originSpeaksTwain2(TW_UINT16 minor = 0) const;
 
 private:
-    void takeTurn(const TW_IDENTITY* origin);
-    void giveUpTurn();
+    void takeTurn(const TW_IDENTITY* origin) ACQUIRE(m_turn);
+    void giveUpTurn() RELEASE(m_turn);
 
-    std::mutex m_turn;
-    std::atomic<std::thread::id> m_turnHolder;
-    const TW_IDENTITY* m_origin = nullptr;
+    platform::Mutex m_turn;
+    std::atomic<platform::ThreadId> m_turnHolder = 0;
+    const TW_IDENTITY* m_origin = nullptr; // written by the holder of the turn, for itself
 
-    mutable std::mutex m_mutex;
-    Stage m_stage = Stage::DsmLoaded;
-    TW_IDENTITY m_source;
-    TW_IDENTITY m_application{};
-    platform::MessageLoop m_openedFrom;
-    platform::MessageLoop m_enabledFrom;
+    mutable platform::Mutex m_mutex;
+    Stage m_stage GUARDED_BY(m_mutex) = Stage::DsmLoaded;
+    TW_IDENTITY m_source GUARDED_BY(m_mutex);
+    TW_IDENTITY m_application GUARDED_BY(m_mutex){};
+    platform::MessageLoop m_openedFrom GUARDED_BY(m_mutex);
+    platform::MessageLoop m_enabledFrom GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/library.h"
+#include "platform/mutex.h"
 
 #define SPDLOG_NO_TLS
 #include <spdlog/sinks/basic_file_sink.h>
@@ -14,7 +15,7 @@ struct OpenLog {
         sink.set_pattern("%Y%m%d %H:%M:%S.%f %7n: %v");
     }
 
-    spdlog::sinks::basic_file_sink_mt sink;
+    spdlog::sinks::basic_file_sink<platform::Mutex> sink;
     Severity threshold;
 };
 

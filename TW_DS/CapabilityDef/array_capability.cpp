@@ -34,7 +34,7 @@ TwainResult ArrayCapability::getValues(std::vector<Number>& values) const {
     if (m_adaptor) {
         result = m_adaptor->getValues(values);
     } else {
-        const std::scoped_lock lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         values = m_currentvalues;
     }
     logValues(values);
@@ -42,12 +42,13 @@ TwainResult ArrayCapability::getValues(std::vector<Number>& values) const {
 }
 
 void ArrayCapability::store(const std::vector<Number>& values) {
-    const std::scoped_lock lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_currentvalues = values;
 }
 
 void ArrayCapability::append(Number value) {
     m_defaultvalues.push_back(value);
+    const platform::Lock lock(m_mutex);
     m_currentvalues.push_back(value);
 }
 

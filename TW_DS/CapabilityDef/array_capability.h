@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TW_DS/CapabilityDef/base_capability.h"
-
-#include <mutex>
+#include "platform/mutex.h"
 
 namespace kestra {
 
@@ -39,8 +38,8 @@ private:
     const std::vector<Number> m_allowedvalues;
     std::vector<Number> m_defaultvalues;
 
-    mutable std::mutex m_mutex; // a leaf lock, for the current list
-    std::vector<Number> m_currentvalues;
+    mutable platform::Mutex m_mutex;
+    std::vector<Number> m_currentvalues GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra

@@ -21,13 +21,13 @@ EnumerationCapability<T>::EnumerationCapability(const CapabilityContext& context
 
 template <class T>
 T EnumerationCapability<T>::storedValue() const {
-    const std::scoped_lock lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_state.stored;
 }
 
 template <class T>
 bool EnumerationCapability<T>::store(const T& value) {
-    const std::scoped_lock lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (!contains(m_state.currentvalues, value))
         return false;
     m_state.stored = value;
@@ -42,7 +42,7 @@ TwainResult EnumerationCapability<T>::selectStoredValue(const T& value) {
 
 template <class T>
 void EnumerationCapability<T>::replaceLists(const std::vector<T>& values) {
-    const std::scoped_lock lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_state = {values, values, values.front(), values.front()};
 }
 

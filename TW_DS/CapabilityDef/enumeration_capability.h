@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TW_DS/CapabilityDef/base_capability.h"
-
-#include <mutex>
+#include "platform/mutex.h"
 
 namespace kestra {
 
@@ -36,7 +35,7 @@ protected:
 
     // Runs `use` under the lock.
     auto withState(auto use) {
-        const std::scoped_lock lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         return use(m_state);
     }
 
@@ -59,8 +58,8 @@ private:
     TwainResult selectValue(T value);
     TwainResult storeOrRefuse(const T& value);
 
-    mutable std::mutex m_mutex;
-    State m_state;
+    mutable platform::Mutex m_mutex;
+    State m_state GUARDED_BY(m_mutex);
 };
 
 extern template class EnumerationCapability<Number>;

@@ -8,7 +8,7 @@ namespace kestra {
 
 bool SettingsEditor::open(const Showing& showing) {
     // The answer may come before ScannerOpenUI returns.
-    std::unique_lock lock(m_mutex);
+    platform::UniqueLock lock(m_mutex);
     m_showing = showing;
     lock.unlock();
     if (m_source.scanner.ScannerOpenUI(showing.local, showing.parentWindow) == ERR_NOERROR)
@@ -20,13 +20,13 @@ bool SettingsEditor::open(const Showing& showing) {
 
 bool SettingsEditor::awaitEnd() {
     const ApplicationState::Pause pause(m_source.state);
-    std::unique_lock lock(m_mutex);
-    m_ended.wait(lock, [&] { return !m_showing; });
+    platform::UniqueLock lock(m_mutex);
+    m_ended.wait(lock, [&]() REQUIRES(m_mutex) { return !m_showing; });
     return !m_cancelled;
 }
 
 void SettingsEditor::close() {
-    std::unique_lock lock(m_mutex);
+    platform::UniqueLock lock(m_mutex);
     const auto showing = std::exchange(m_showing, std::nullopt);
     m_cancelled = true;
     m_ended.notify_all();
@@ -48,7 +48,7 @@ void SettingsEditor::editFailed() {
 }
 
 bool SettingsEditor::isOpen() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_showing.has_value();
 }
 
@@ -65,7 +65,7 @@ bool SettingsEditor::accept(const std::string& settings) {
 }
 
 void SettingsEditor::end(bool cancelled, int closeRequests) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (!m_showing)
         return;
     if (!cancelled && !m_showing->beforeScan)

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "TW_DS/source_context.h"
-
-#include <condition_variable>
-#include <mutex>
+#include "platform/condition_variable.h"
 
 namespace kestra {
 
@@ -42,10 +40,10 @@ private:
 
     const SourceContext& m_source;
 
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    std::optional<Showing> m_showing;
-    bool m_cancelled = false;
+    platform::Mutex m_mutex;
+    platform::ConditionVariable m_ended;
+    std::optional<Showing> m_showing GUARDED_BY(m_mutex);
+    bool m_cancelled GUARDED_BY(m_mutex) = false;
 };
 
 } // namespace kestra

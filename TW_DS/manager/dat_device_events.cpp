@@ -10,7 +10,7 @@ namespace kestra {
 TwainResult DatDeviceEvents::handle(TW_UINT16 message, TW_DEVICEEVENT* record) {
     if (message != MSG_GET)
         return failure(TWCC_BADPROTOCOL);
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (m_events.empty())
         return failure(TWCC_SEQERROR);
     if (!record)
@@ -23,7 +23,7 @@ TwainResult DatDeviceEvents::handle(TW_UINT16 message, TW_DEVICEEVENT* record) {
 void DatDeviceEvents::postEvent(TW_UINT16 event) {
     if (!isEventEnabled(event))
         return;
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_events.push_back(event);
     logInfo("Device Event ", twdeName(event), " added");
     if (!m_notifier.post(MSG_DEVICEEVENT))
@@ -31,7 +31,7 @@ void DatDeviceEvents::postEvent(TW_UINT16 event) {
 }
 
 void DatDeviceEvents::withdraw(size_t events) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_events.resize(m_events.size() - std::min(events, m_events.size()));
 }
 

@@ -2,10 +2,10 @@
 
 #include "TW_DS/data_group.h"
 #include "TW_DS/manager/notifier.h"
+#include "platform/mutex.h"
 
 #include <deque>
 #include <functional>
-#include <mutex>
 
 namespace kestra {
 
@@ -30,8 +30,8 @@ public:
 private:
     Notifier& m_notifier;
     const Selection m_selection;
-    std::mutex m_mutex;
-    std::deque<TW_UINT16> m_events;
+    platform::Mutex m_mutex;
+    std::deque<TW_UINT16> m_events GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra

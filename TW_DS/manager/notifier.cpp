@@ -9,12 +9,12 @@ namespace kestra {
 void Notifier::start() {
     if (!m_worker)
         m_worker.emplace([this](const std::stop_token& stop) { run(stop); });
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_open = true;
 }
 
 size_t Notifier::stop() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_open = false;
     const auto events = std::ranges::count(m_queue, MSG_DEVICEEVENT, &Message::message);
     m_queue.clear();
@@ -22,14 +22,14 @@ size_t Notifier::stop() {
 }
 
 void Notifier::awaitIdle(Duration patience) {
-    std::unique_lock lock(m_mutex);
-    if (m_sender != std::this_thread::get_id())
-        m_changed.wait_for(lock, patience, [&] { return !m_sender; });
+    platform::UniqueLock lock(m_mutex);
+    if (m_sender != platform::currentThreadId())
+        m_changed.wait_for(lock, patience, [&]() REQUIRES(m_mutex) { return !m_sender; });
 }
 
 bool Notifier::release() {
     {
-        const std::lock_guard lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         if (m_sender || m_open)
             return false;
     }
@@ -38,7 +38,7 @@ bool Notifier::release() {
 }
 
 bool Notifier::post(TW_UINT16 message, Duration delay, const char* logLine) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (!m_open)
         return false;
     const auto due = Clock::now() + delay;
@@ -48,7 +48,7 @@ bool Notifier::post(TW_UINT16 message, Duration delay, const char* logLine) {
 }
 
 void Notifier::cancelJobMessages() {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     std::erase_if(m_queue, [](const Message& waiting) { return waiting.message != MSG_DEVICEEVENT; });
 }
 
@@ -61,24 +61,24 @@ void Notifier::run(const std::stop_token& stop) {
         } catch (...) {
             writeLogRecord(Severity::Error, "A notification ended with an exception");
         }
-        const std::lock_guard lock(m_mutex);
+        const platform::Lock lock(m_mutex);
         m_sender.reset();
         m_changed.notify_all();
     }
 }
 
 std::optional<Notifier::Message> Notifier::awaitMessage(const std::stop_token& stop) {
-    std::unique_lock lock(m_mutex);
-    const auto isDue = [&] { return !m_queue.empty() && m_queue.front().due <= Clock::now(); };
+    platform::UniqueLock lock(m_mutex);
+    const auto isDue = [&]() REQUIRES(m_mutex) { return !m_queue.empty() && m_queue.front().due <= Clock::now(); };
     while (!stop.stop_requested()) {
         if (isDue()) {
             const Message next = m_queue.front();
             m_queue.pop_front();
-            m_sender = std::this_thread::get_id();
+            m_sender = platform::currentThreadId();
             return next;
         }
         if (m_queue.empty())
-            m_changed.wait(lock, stop, [&] { return !m_queue.empty(); });
+            m_changed.wait(lock, stop, [&]() REQUIRES(m_mutex) { return !m_queue.empty(); });
         else
             m_changed.wait_until(lock, stop, Clock::time_point(m_queue.front().due), isDue);
     }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "TW_DS/manager/application_interface.h"
+#include "platform/condition_variable.h"
+#include "platform/thread_id.h"
 #include "platform/worker.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace kestra {
 
@@ -59,11 +58,11 @@ private:
 
     ApplicationInterface& m_application;
 
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    std::deque<Message> m_queue; // by the time at which they are due
-    bool m_open = false;
-    std::optional<std::thread::id> m_sender; // while it is in the application's callback
+    platform::Mutex m_mutex;
+    platform::ConditionVariable m_changed;
+    std::deque<Message> m_queue GUARDED_BY(m_mutex); // by the time at which they are due
+    bool m_open GUARDED_BY(m_mutex) = false;
+    std::optional<platform::ThreadId> m_sender GUARDED_BY(m_mutex); // while it is in the application's callback
 
     std::optional<platform::Worker> m_worker;
 };

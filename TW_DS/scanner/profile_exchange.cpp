@@ -163,7 +163,7 @@ uint32_t ProfileExchange::fetchServiceParam() {
 }
 
 void ProfileExchange::noteCounters(const Counters& counters) {
-    const std::lock_guard lock(m_notesMutex);
+    const platform::Lock lock(m_notesMutex);
     m_notes.counters = counters;
 }
 
@@ -171,21 +171,21 @@ bool ProfileExchange::noteEditedProfile(const std::string& text) {
     ProfileData trial;
     if (decodeProfile(text, trial) != ERR_NOERROR)
         return false;
-    const std::lock_guard lock(m_notesMutex);
+    const platform::Lock lock(m_notesMutex);
     m_notes.profileText = text;
     m_notes.profileName = "";
     return true;
 }
 
 void ProfileExchange::noteSelectedProfile(const std::string& name) {
-    const std::lock_guard lock(m_notesMutex);
+    const platform::Lock lock(m_notesMutex);
     m_notes.profileName = name == REMOTE_PROFILE_NAME ? "" : name;
 }
 
 void ProfileExchange::catchUp() {
     Notes notes;
     {
-        const std::lock_guard lock(m_notesMutex);
+        const platform::Lock lock(m_notesMutex);
         std::swap(notes, m_notes);
     }
     if (notes.profileText)

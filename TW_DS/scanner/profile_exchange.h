@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TW_DS/scanner/scanner_interface.h"
+#include "platform/mutex.h"
 #include "profile/profile_data.h"
 #include "profile/scanner_description.h"
 
 #include <array>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -86,8 +86,8 @@ private:
     ServiceParamData m_serviceParam;
     std::string m_internalProfileName;
 
-    std::mutex m_notesMutex;
-    Notes m_notes;
+    platform::Mutex m_notesMutex;
+    Notes m_notes GUARDED_BY(m_notesMutex);
 };
 
 } // namespace kestra

@@ -10,21 +10,22 @@ ScanStopper::ScanStopper(std::function<uint32_t()> command, std::chrono::millise
     : m_command(std::move(command)), m_patience(patience), m_worker([this](const std::stop_token& end) { run(end); }) {}
 
 uint32_t ScanStopper::stop() {
-    std::unique_lock lock(m_mutex);
+    platform::UniqueLock lock(m_mutex);
     if (std::exchange(m_waiting, true))
         return ERR_TIMEOUT;
     m_changed.notify_all();
-    return m_changed.wait_for(lock, m_patience, [&] { return !m_waiting; }) ? m_result : uint32_t{ERR_TIMEOUT};
+    return m_changed.wait_for(lock, m_patience, [&]() REQUIRES(m_mutex) { return !m_waiting; }) ? m_result
+                                                                                                : uint32_t{ERR_TIMEOUT};
 }
 
 bool ScanStopper::isWaiting() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_waiting;
 }
 
 void ScanStopper::run(const std::stop_token& end) {
-    std::unique_lock lock(m_mutex);
-    while (m_changed.wait(lock, end, [&] { return m_waiting; })) {
+    platform::UniqueLock lock(m_mutex);
+    while (m_changed.wait(lock, end, [&]() REQUIRES(m_mutex) { return m_waiting; })) {
         lock.unlock();
         const uint32_t result = m_command();
         lock.lock();

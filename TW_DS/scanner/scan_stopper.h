@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/condition_variable.h"
 #include "platform/worker.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 namespace kestra {
 
@@ -32,10 +31,10 @@ private:
     const std::function<uint32_t()> m_command;
     const std::chrono::milliseconds m_patience;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    bool m_waiting = false;
-    uint32_t m_result = 0;
+    mutable platform::Mutex m_mutex;
+    platform::ConditionVariable m_changed;
+    bool m_waiting GUARDED_BY(m_mutex) = false;
+    uint32_t m_result GUARDED_BY(m_mutex) = 0;
 
     platform::Worker m_worker;
 };

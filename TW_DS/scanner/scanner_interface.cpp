@@ -265,7 +265,7 @@ void KestraScannerInterface::scannerControlCallbackTrampoline(ScannerControl_t* 
         return;
     guarded("ScannerControlCB failed:", [&] {
         const std::string text(platform::boundedText(message->text));
-        const std::lock_guard lock(self->m_controlMutex);
+        const platform::Lock lock(self->m_controlMutex);
         logInfo("ScannerControlCB called with type ", message->type);
         logInfo("ScannerControlCB string ", text);
         logInfo("ScannerControlCB numdata ", message->value);

@@ -3,12 +3,12 @@
 #include "TW_DS/scanner/scan_stopper.h"
 #include "client/api_functions.h"
 #include "platform/module.h"
+#include "platform/mutex.h"
 #include "platform/shared_buffer.h"
 
 #include <kestra/api.h>
 
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -133,7 +133,7 @@ private:
     const int m_usbLevel;
     const int m_apiQueue;
     ScannerListener* m_listener = nullptr;
-    std::mutex m_controlMutex; // held while the listener has a control message
+    platform::Mutex m_controlMutex; // held while the listener has a control message
     platform::Module m_library;
     ApiFunctions m_api;
     std::optional<ScanStopper> m_stopper; // for as long as the connection
