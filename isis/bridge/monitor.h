@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/condition_variable.h"
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stop_token>
 
 namespace kestra::isis {
 
 // An object that can be reached only under its lock. Giving the lock up wakes everybody who waits for a change.
+//
+// The type is the guard: the object is not marked as guarded, since only an Access, which holds the lock, reaches it.
 template <class T>
 class Monitor {
 public:
@@ -35,7 +37,7 @@ public:
         explicit Access(Monitor& monitor) : m_monitor(monitor), m_lock(monitor.m_mutex) {}
 
         Monitor& m_monitor;
-        std::unique_lock<std::mutex> m_lock;
+        platform::UniqueLock m_lock;
     };
 
     template <class... Arguments>
@@ -45,8 +47,8 @@ public:
     Access lock() { return Access(*this); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
+    platform::Mutex m_mutex;
+    platform::ConditionVariable m_changed;
     T m_object;
 };
 

@@ -87,7 +87,7 @@ void DriverLog::WriteExitLine(std::span<const uint32_t, 4> counters) {
 }
 
 void DriverLog::WriteLogText(const char* text) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     if (m_paths.logFile.empty())
         return platform::debugOutput(text);
 

@@ -2,11 +2,11 @@
 
 #include "isis/shell/driver_paths.h"
 #include "platform/ini_file.h"
+#include "platform/mutex.h"
 #include "platform/text.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <span>
 
 namespace kestra::isis {
@@ -49,7 +49,7 @@ private:
 
     const LogSettings m_settings;
     const DriverPaths& m_paths;
-    std::mutex m_mutex; // one text at a time
+    platform::Mutex m_mutex; // one text at a time
     std::atomic<bool> m_written = false;
 };
 

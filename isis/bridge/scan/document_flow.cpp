@@ -108,7 +108,7 @@ void DocumentFlow::assemble(const std::stop_token& stop) {
 }
 
 bool DocumentFlow::updateHold() {
-    const std::lock_guard holdLock(m_holdMutex);
+    const platform::Lock holdLock(m_holdMutex);
     const bool hold = lock()->wantsHold();
     if (hold == lock()->breakHeld)
         return true;

@@ -50,7 +50,7 @@ private:
     Context& m_context;
     ScannerLink& m_link;
     Monitor<FlowState> m_state;
-    std::mutex m_holdMutex; // keeps `breakHeld` and what the API was last told in step
+    platform::Mutex m_holdMutex; // keeps `breakHeld` and what the API was last told in step
 };
 
 } // namespace kestra::isis
