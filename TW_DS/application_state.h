@@ -78,7 +78,7 @@ private:
     std::atomic<platform::ThreadId> m_turnHolder = 0;
     const TW_IDENTITY* m_origin = nullptr; // written by the holder of the turn, for itself
 
-    mutable platform::Mutex m_mutex;
+    mutable platform::Mutex m_mutex ACQUIRED_AFTER(m_turn);
     Stage m_stage GUARDED_BY(m_mutex) = Stage::DsmLoaded;
     TW_IDENTITY m_source GUARDED_BY(m_mutex);
     TW_IDENTITY m_application GUARDED_BY(m_mutex){};

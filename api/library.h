@@ -90,7 +90,7 @@ private:
     platform::Mutex m_connectionMutex;
     std::list<platform::Worker> m_workers GUARDED_BY(m_connectionMutex);
 
-    mutable platform::Mutex m_configMutex;
+    mutable platform::Mutex m_configMutex ACQUIRED_AFTER(m_connectionMutex);
     ApiConfig_t m_config GUARDED_BY(m_configMutex){.apiqueue = FlowControl::DEFAULT_LIMIT};
     std::shared_ptr<const Companions> m_companions GUARDED_BY(m_configMutex);
 };

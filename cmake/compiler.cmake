@@ -8,6 +8,10 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 include_directories(${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Wpedantic;-Wshadow;-Wno-missing-field-initializers;-Werror>")
+# With clang, what each lock guards and who must hold it (platform/thread_safety.h), and the order of two locks that
+# one class holds, which only the beta checks. The third-party headers are system headers, in which clang reports
+# nothing.
+add_compile_options("$<$<CXX_COMPILER_ID:Clang>:-Wthread-safety;-Wthread-safety-beta>")
 
 if(WIN32)
     # SSE, because x87 precision changes results: 20 * 2.55 would truncate to 50.
