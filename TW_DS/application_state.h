@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TW_DS/lock_order.h"
 #include "TW_DS/stage.h"
 #include "TW_DS/twain/twain.h"
 #include "platform/message_pump.h"
@@ -74,7 +75,7 @@ private:
     void takeTurn(const TW_IDENTITY* origin) ACQUIRE(m_turn);
     void giveUpTurn() RELEASE(m_turn);
 
-    platform::Mutex m_turn;
+    platform::Mutex m_turn{lock_order::TURN};
     std::atomic<platform::ThreadId> m_turnHolder = 0;
     const TW_IDENTITY* m_origin = nullptr; // written by the holder of the turn, for itself
 

@@ -24,8 +24,8 @@ namespace kestra {
 // except that an image waits for the slot (ImageSlot). The source's own carry the notifications (Notifier) and wait for
 // a scan to stop (ScanStopper).
 //
-// Lock order: the turn, the API's control messages, the image slot or the settings editor, the device events, and then
-// any one leaf.
+// Lock order (lock_order.h): the turn, the API's control messages, the image slot or the settings editor, the device
+// events, then any one leaf, and the log.
 class DataSource final : private CapabilityHost, private ScannerListener {
 public:
     // Loads the API from the folder and leaves the source in Stage::DsmOpen. Without the API, opening fails.

@@ -10,12 +10,17 @@
 namespace kestra {
 namespace {
 
+// The log comes after every other lock.
+struct LogMutex : platform::Mutex {
+    LogMutex() : Mutex(platform::LOG_LOCK) {}
+};
+
 struct OpenLog {
     OpenLog(const std::filesystem::path& file, Severity lowest) : sink(platform::toText(file)), threshold(lowest) {
         sink.set_pattern("%Y%m%d %H:%M:%S.%f %7n: %v");
     }
 
-    spdlog::sinks::basic_file_sink<platform::Mutex> sink;
+    spdlog::sinks::basic_file_sink<LogMutex> sink;
     Severity threshold;
 };
 

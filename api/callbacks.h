@@ -31,10 +31,10 @@ public:
     ImageCallback_t activeImage() const { return active().image; }
 
     // Hands a control message to the active callback, if there is one. A text that does not fit is cut.
-    void notify(uint32_t type, uint32_t value = 0, std::string_view text = {});
+    void notify(uint32_t type, uint32_t value = 0, std::string_view text = {}) EXCLUDES(m_mutex);
 
     // Hands both buffers to a callback that activeImage() gave.
-    void deliver(ImageCallback_t callback, platform::SharedBuffer info, platform::SharedBuffer image);
+    void deliver(ImageCallback_t callback, platform::SharedBuffer info, platform::SharedBuffer image) EXCLUDES(m_mutex);
 
     bool isCallerInside() const { return m_inside.containsCaller(); }
 

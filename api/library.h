@@ -4,6 +4,7 @@
 #include "api/commands/dispatcher.h"
 #include "api/companions.h"
 #include "api/images/image_pipeline.h"
+#include "api/lock_order.h"
 #include "api/profiles/profile_editor.h"
 #include "api/profiles/profile_exchange.h"
 #include "api/settings.h"
@@ -23,9 +24,9 @@ namespace kestra::api {
 // While connected there are, beside the transport's receive thread, the dispatcher, the image-out thread, the
 // flow-control thread and the colour converters.
 //
-// Lock order: connection mutex, brake mutex, the channel's turn, its send mutex, the transport's locks, the host's log.
-// All other locks are leaves. No image or control callback runs under a lock that it could ask for: the one that may
-// be held is the connection mutex, and a callback may neither connect nor disconnect.
+// Lock order (lock_order.h): connection mutex, brake mutex, the channel's turn, its send mutex, the transport's log,
+// the host's log. All other locks are leaves. No image or control callback runs under a lock that it could ask for: the
+// one that may be held is the connection mutex, and a callback may neither connect nor disconnect.
 class Library {
 public:
     // The transport calls plain functions, which must pass their arguments on to DataInCBImg and DataInCBCmd.
@@ -87,7 +88,7 @@ private:
 
     const EntryPoints m_entryPoints;
 
-    platform::Mutex m_connectionMutex;
+    platform::Mutex m_connectionMutex{lock_order::CONNECTION};
     std::list<platform::Worker> m_workers GUARDED_BY(m_connectionMutex);
 
     mutable platform::Mutex m_configMutex ACQUIRED_AFTER(m_connectionMutex);

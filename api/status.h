@@ -51,7 +51,7 @@ public:
     std::atomic<bool> iccBack = false;
 
 private:
-    void change(auto&& update);
+    void change(auto&& update) EXCLUDES(m_mutex);
 
     const CallbackLog& m_log;
     Callbacks& m_callbacks;

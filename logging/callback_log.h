@@ -43,7 +43,7 @@ private:
     Delivery m_delivery;
     std::atomic<LogCallback_t> m_callback = nullptr;
     std::atomic<uint32_t> m_level = 0;
-    mutable platform::RecursiveMutex m_mutex; // recursive, because the callback may call into the library
+    mutable platform::RecursiveMutex m_mutex{platform::LOG_LOCK}; // recursive: the callback may call into the library
 };
 
 } // namespace kestra

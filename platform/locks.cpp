@@ -3,14 +3,20 @@
 namespace kestra::platform {
 
 void Mutex::lock() {
+    checkOrder();
     m_lock.lock();
+    noteLocked();
 }
 
 bool Mutex::try_lock() {
-    return m_lock.try_lock();
+    if (!m_lock.try_lock())
+        return false;
+    noteLocked();
+    return true;
 }
 
 void Mutex::unlock() {
+    noteUnlocked();
     m_lock.unlock();
 }
 

@@ -1,4 +1,4 @@
-// Locks that say what they guard (thread_safety.h).
+// Locks that say what they guard (thread_safety.h) and, in debug builds, keep to their library's lock order.
 #pragma once
 
 #include "platform/thread_safety.h"
@@ -7,11 +7,40 @@
 #include <cstdint>
 #include <mutex>
 
+// Natively, debug builds abort when a thread takes locks against the order. The check notes for each thread the locks
+// that it holds, in a thread_local without a destructor. Windows builds have none: a thread_local there belongs to the
+// thread runtime, whose memory these locks are meant to keep out of, and the Windows builds are release builds.
+#if !defined(NDEBUG) && !defined(_WIN32)
+#define KESTRA_LOCK_ORDER_CHECKS 1
+#else
+#define KESTRA_LOCK_ORDER_CHECKS 0
+#endif
+
 namespace kestra::platform {
+
+// Where a lock stands in its library's lock order: a thread may take a lock only while every lock that it holds has a
+// lower level. The levels of a library's named locks are the rows of its table; a lock that the table does not name
+// is a leaf, under which no other is taken, and the logs come after even those.
+struct LockRank {
+    unsigned level;
+    const char* name;
+};
+
+inline constexpr LockRank LEAF_LOCK{1000, "a leaf lock"};
+inline constexpr LockRank LOG_LOCK{2000, "the log"};
 
 class CAPABILITY("mutex") Mutex {
 public:
+    // A leaf.
     constexpr Mutex() noexcept = default;
+
+    explicit constexpr Mutex(LockRank rank) noexcept
+#if KESTRA_LOCK_ORDER_CHECKS
+        : m_rank(rank)
+#endif
+    {
+        static_cast<void>(rank);
+    }
 
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
@@ -21,13 +50,27 @@ public:
     void unlock() RELEASE();
 
 private:
+#if KESTRA_LOCK_ORDER_CHECKS
+    // lock_order.cpp
+    void checkOrder() const;
+    void noteLocked() const;
+    void noteUnlocked() const;
+
+    LockRank m_rank = LEAF_LOCK;
+#else
+    void checkOrder() const {}
+    void noteLocked() const {}
+    void noteUnlocked() const {}
+#endif
+
     std::mutex m_lock;
 };
 
-// Taken again by the thread that holds it, which then releases it as often.
+// Taken again by the thread that holds it, which then releases it as often. Only the first time keeps to the order.
 class CAPABILITY("mutex") RecursiveMutex {
 public:
     constexpr RecursiveMutex() noexcept = default;
+    explicit constexpr RecursiveMutex(LockRank rank) noexcept : m_mutex(rank) {}
 
     void lock() ACQUIRE();
     void unlock() RELEASE();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TW_DS/lock_order.h"
 #include "TW_DS/source_context.h"
 #include "platform/condition_variable.h"
 
@@ -40,7 +41,7 @@ private:
 
     const SourceContext& m_source;
 
-    platform::Mutex m_mutex;
+    platform::Mutex m_mutex{lock_order::SETTINGS_EDITOR};
     platform::ConditionVariable m_ended;
     std::optional<Showing> m_showing GUARDED_BY(m_mutex);
     bool m_cancelled GUARDED_BY(m_mutex) = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TW_DS/data_group.h"
+#include "TW_DS/lock_order.h"
 #include "TW_DS/manager/notifier.h"
 #include "platform/mutex.h"
 
@@ -30,7 +31,7 @@ public:
 private:
     Notifier& m_notifier;
     const Selection m_selection;
-    platform::Mutex m_mutex;
+    platform::Mutex m_mutex{lock_order::DEVICE_EVENTS};
     std::deque<TW_UINT16> m_events GUARDED_BY(m_mutex);
 };
 

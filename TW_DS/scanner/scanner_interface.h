@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TW_DS/lock_order.h"
 #include "TW_DS/scanner/scan_stopper.h"
 #include "client/api_functions.h"
 #include "platform/module.h"
@@ -133,7 +134,7 @@ private:
     const int m_usbLevel;
     const int m_apiQueue;
     ScannerListener* m_listener = nullptr;
-    platform::Mutex m_controlMutex; // held while the listener has a control message
+    platform::Mutex m_controlMutex{lock_order::CONTROL_MESSAGES}; // held while the listener has a control message
     platform::Module m_library;
     ApiFunctions m_api;
     std::optional<ScanStopper> m_stopper; // for as long as the connection

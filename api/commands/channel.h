@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/commands/command.h"
+#include "api/lock_order.h"
 #include "api/thread_set.h"
 #include "api/timing.h"
 #include "logging/callback_log.h"
@@ -87,7 +88,7 @@ private:
     const Timing& m_timing;
     ThreadSet m_answerThreads;
 
-    platform::Mutex m_sendMutex;
+    platform::Mutex m_sendMutex{lock_order::SEND};
     Sink m_sink GUARDED_BY(m_sendMutex);
 
     platform::Mutex m_mutex;

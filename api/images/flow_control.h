@@ -2,6 +2,7 @@
 
 #include "api/commands/channel.h"
 #include "api/images/image_fifo.h"
+#include "api/lock_order.h"
 #include "api/status.h"
 #include "platform/mutex.h"
 
@@ -50,7 +51,7 @@ private:
     const Status& m_status;
     std::atomic<uint32_t> m_limit = DEFAULT_LIMIT;
 
-    platform::Mutex m_brakeMutex;
+    platform::Mutex m_brakeMutex{lock_order::BRAKE};
     std::atomic<bool> m_braked = false; // also set by the dispatcher, which never takes the brake mutex
     bool m_flowHold GUARDED_BY(m_brakeMutex) = false;
 };

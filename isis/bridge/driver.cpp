@@ -1,6 +1,8 @@
 // The driver's life, and its settings dialog.
 #include "isis/bridge/driver.h"
 
+#include "isis/bridge/lock_order.h"
+
 #include "isis/common/driver_text.h"
 
 #include <utility>
@@ -14,10 +16,10 @@ constexpr size_t ENDED_USES = 3;
 } // namespace
 
 Driver::Driver(DriverInitBlock& block, const ApiCallbacks& callbacks, const Timeouts& timeouts)
-    : m_context(block, timeouts), m_callbacks(callbacks), m_link(m_context), m_parameters(m_context, m_link),
-      m_flow(m_context, m_link), m_control(m_context, m_link, m_flow, [this] { m_parameters.lock()->followUpScan(); }),
-      m_chain(m_context), m_source(m_context, m_flow, m_control, m_parameters),
-      m_pages(m_context, m_source, m_chain, m_parameters) {
+    : m_context(block, timeouts), m_callbacks(callbacks), m_link(m_context),
+      m_parameters(lock_order::PARAMETERS, m_context, m_link), m_flow(m_context, m_link),
+      m_control(m_context, m_link, m_flow, [this] { m_parameters.lock()->followUpScan(); }), m_chain(m_context),
+      m_source(m_context, m_flow, m_control, m_parameters), m_pages(m_context, m_source, m_chain, m_parameters) {
     ensureOwnSchemaVersion();
 }
 

@@ -40,8 +40,13 @@ public:
         platform::UniqueLock m_lock;
     };
 
+    // A leaf.
     template <class... Arguments>
     explicit Monitor(Arguments&&... arguments) : m_object(std::forward<Arguments>(arguments)...) {}
+
+    template <class... Arguments>
+    explicit Monitor(platform::LockRank rank, Arguments&&... arguments)
+        : m_mutex(rank), m_object(std::forward<Arguments>(arguments)...) {}
 
     // Not recursive.
     Access lock() { return Access(*this); }

@@ -49,7 +49,7 @@ private:
 
     const LogSettings m_settings;
     const DriverPaths& m_paths;
-    platform::Mutex m_mutex; // one text at a time
+    platform::Mutex m_mutex{platform::LOG_LOCK}; // one text at a time
     std::atomic<bool> m_written = false;
 };
 

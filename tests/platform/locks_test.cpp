@@ -11,6 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::ConditionVariable;
 using platform::Lock;
+using platform::LockRank;
 using platform::Mutex;
 using platform::UniqueLock;
 using Clock = ConditionVariable::Clock;
@@ -131,7 +132,7 @@ TEST(ConditionVariable, StopWaitsTellWhetherTheConditionHolds) {
 
 TEST(Mutex, ExcludesAndCanBeTried) {
     Mutex mutex;
-    platform::RecursiveMutex recursive;
+    platform::RecursiveMutex recursive(LockRank{1, "the recursive mutex"});
     long count = 0;
     const auto add = [&] {
         for (int step = 0; step < 50000; ++step) {
@@ -150,6 +151,87 @@ TEST(Mutex, ExcludesAndCanBeTried) {
     std::thread([&] { EXPECT_FALSE(mutex.try_lock()); }).join();
     mutex.unlock();
 }
+
+#if KESTRA_LOCK_ORDER_CHECKS
+
+constexpr LockRank FIRST{1, "the first"};
+constexpr LockRank SECOND{2, "the second"};
+constexpr LockRank THIRD{3, "the third"};
+
+TEST(LockOrder, LetsLocksBeTakenInOrderAndReleasedInAnyOrder) {
+    Mutex first(FIRST);
+    Mutex second(SECOND);
+    Mutex third(THIRD);
+    Mutex leaf;
+    Mutex log(platform::LOG_LOCK);
+
+    first.lock();
+    second.lock();
+    first.unlock();
+    third.lock();
+    leaf.lock();
+    log.lock();
+    log.unlock();
+    leaf.unlock();
+    third.unlock();
+    second.unlock();
+
+    // A try cannot deadlock, so it keeps to no order; the lock counts as held all the same.
+    const Lock lock(third);
+    ASSERT_TRUE(first.try_lock());
+    first.unlock();
+}
+
+TEST(LockOrder, AbortsWhenALockIsTakenAgainstTheOrder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Mutex first(FIRST);
+    Mutex second(SECOND);
+    Mutex leaf;
+    Mutex otherLeaf;
+    Mutex log(platform::LOG_LOCK);
+
+    EXPECT_DEATH(
+        {
+            const Lock outer(second);
+            const Lock inner(first);
+        },
+        "the first \\(level 1\\) is taken while the second \\(level 2\\) is held");
+    EXPECT_DEATH(
+        {
+            const Lock outer(first);
+            const Lock again(first);
+        },
+        "the first is taken again");
+    EXPECT_DEATH(
+        {
+            const Lock outer(leaf);
+            const Lock inner(otherLeaf);
+        },
+        "a leaf lock .* is taken while a leaf lock");
+    EXPECT_DEATH(
+        {
+            const Lock outer(log);
+            const Lock inner(second);
+        },
+        "the second .* is taken while the log");
+}
+
+// While a thread waits, it does not hold the lock that it waits with, and it holds it again afterwards.
+TEST(LockOrder, FollowsTheLockThroughAWait) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Mutex first(FIRST);
+    Mutex second(SECOND);
+    Mutex third(THIRD);
+    ConditionVariable changed;
+
+    const Lock outer(first);
+    UniqueLock lock(second);
+    changed.wait_for(lock, 1ms);
+    const Lock inner(third);
+    EXPECT_DEATH(const Lock again(second), "the second is taken again");
+}
+
+#endif
 
 } // namespace
 } // namespace kestra::test

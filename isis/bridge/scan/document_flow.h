@@ -1,5 +1,6 @@
 #pragma once
 
+#include "isis/bridge/lock_order.h"
 #include "isis/bridge/monitor.h"
 #include "isis/bridge/scan/flow_state.h"
 
@@ -25,7 +26,8 @@ public:
         DocumentFlow& m_flow;
     };
 
-    DocumentFlow(Context& context, ScannerLink& link) : m_context(context), m_link(link), m_state(context) {}
+    DocumentFlow(Context& context, ScannerLink& link)
+        : m_context(context), m_link(link), m_state(lock_order::FLOW_STATE, context) {}
 
     Monitor<FlowState>::Access lock() { return m_state.lock(); }
 
@@ -50,7 +52,7 @@ private:
     Context& m_context;
     ScannerLink& m_link;
     Monitor<FlowState> m_state;
-    platform::Mutex m_holdMutex; // keeps `breakHeld` and what the API was last told in step
+    platform::Mutex m_holdMutex{lock_order::HOLD}; // keeps `breakHeld` and what the API was last told in step
 };
 
 } // namespace kestra::isis

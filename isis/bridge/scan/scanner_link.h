@@ -2,6 +2,7 @@
 
 #include "client/api_functions.h"
 #include "isis/bridge/context.h"
+#include "isis/bridge/lock_order.h"
 #include "isis/bridge/monitor.h"
 
 #include <functional>
@@ -111,7 +112,7 @@ private:
     Context& m_context;
     platform::Module m_library;
     ApiFunctions m_api;
-    Monitor<bool> m_callRunning{false};
+    Monitor<bool> m_callRunning{lock_order::COMMAND_GUARD, false};
 };
 
 } // namespace kestra::isis
