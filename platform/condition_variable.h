@@ -3,6 +3,7 @@
 //
 // Every wait goes through a gate of its own, and a notification passes the gate too, so that one cannot slip in
 // between a waiter's last look and its sleep: not even a stop request, whose callback must not take the caller's lock.
+// On Windows this is a CONDITION_VARIABLE and an SRWLOCK, and natively a std::condition_variable and a std::mutex.
 #pragma once
 
 #include "platform/mutex.h"
@@ -108,15 +109,20 @@ private:
     void sleep(UniqueLock& lock, const std::stop_token* stop,
                const Clock::time_point* deadline) NO_THREAD_SAFETY_ANALYSIS;
 
-    // locks.cpp
+    // The system's part, in windows/ or posix/.
     void lockGate() noexcept;
     void unlockGate() noexcept;
     void sleepInGate(const Clock::time_point* deadline) noexcept;
     void wakeOne() noexcept;
     void wakeAll() noexcept;
 
+#ifdef _WIN32
+    void* m_condition = nullptr; // a CONDITION_VARIABLE
+    void* m_gate = nullptr;      // an SRWLOCK
+#else
     std::condition_variable m_condition;
     std::mutex m_gate;
+#endif
 };
 
 } // namespace kestra::platform

@@ -1,11 +1,17 @@
 // Locks that say what they guard (thread_safety.h) and, in debug builds, keep to their library's lock order.
+//
+// On Windows a Mutex is the system's own slim lock, not the thread runtime's: that runtime keeps memory for each lock
+// and for each thread that takes one, and a library that is unloaded would leave all of it behind.
 #pragma once
 
 #include "platform/thread_safety.h"
 
 #include <atomic>
 #include <cstdint>
+
+#ifndef _WIN32
 #include <mutex>
+#endif
 
 // Natively, debug builds abort when a thread takes locks against the order. The check notes for each thread the locks
 // that it holds, in a thread_local without a destructor. Windows builds have none: a thread_local there belongs to the
@@ -63,7 +69,11 @@ private:
     void noteUnlocked() const {}
 #endif
 
+#ifdef _WIN32
+    void* m_lock = nullptr; // an SRWLOCK
+#else
     std::mutex m_lock;
+#endif
 };
 
 // Taken again by the thread that holds it, which then releases it as often. Only the first time keeps to the order.
