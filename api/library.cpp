@@ -102,7 +102,7 @@ bool Library::refuseInsideCallback(const char* function) const {
 
 uint32_t Library::startWorkers() try {
     const auto start = [&](auto& part, auto body) REQUIRES(m_connectionMutex) {
-        m_workers.emplace_back([this, &part, body](const std::stop_token& stop) {
+        m_workers.emplace_back([this, &part, body](const platform::StopToken& stop) {
             // After a failure the work goes on with whatever comes next.
             while (!stop.stop_requested()) {
                 guarded(log, [&] {

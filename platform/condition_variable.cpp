@@ -16,7 +16,7 @@ void ConditionVariable::notify_all() noexcept {
 
 // The caller's lock is given up only inside the gate, and the stop is looked at there: whatever the waiter was about
 // to wait for is then announced once it sleeps. The gate is never held while the caller's lock is taken.
-void ConditionVariable::sleep(UniqueLock& lock, const std::stop_token* stop, const Clock::time_point* deadline) {
+void ConditionVariable::sleep(UniqueLock& lock, const StopToken* stop, const Clock::time_point* deadline) {
     lockGate();
     if (stop && stop->stop_requested()) {
         unlockGate();

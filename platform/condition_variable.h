@@ -1,5 +1,5 @@
 // A condition variable that waits with a platform::UniqueLock: the standard's interface, with the waits that a stop
-// request ends as well, as std::condition_variable_any has them.
+// request (stop_token.h) ends as well, as std::condition_variable_any has them.
 //
 // Every wait goes through a gate of its own, and a notification passes the gate too, so that one cannot slip in
 // between a waiter's last look and its sleep: not even a stop request, whose callback must not take the caller's lock.
@@ -7,10 +7,10 @@
 #pragma once
 
 #include "platform/mutex.h"
+#include "platform/stop_token.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <stop_token>
 
 namespace kestra::platform {
 
@@ -64,8 +64,8 @@ public:
 
     // These also return once a stop has been requested.
     template <class Predicate>
-    bool wait(UniqueLock& lock, const std::stop_token& stop, Predicate ready) NO_THREAD_SAFETY_ANALYSIS {
-        const std::stop_callback wake(stop, [this] { notify_all(); });
+    bool wait(UniqueLock& lock, const StopToken& stop, Predicate ready) NO_THREAD_SAFETY_ANALYSIS {
+        const StopCallback wake(stop, [this]() noexcept { notify_all(); });
         while (!ready()) {
             if (stop.stop_requested())
                 return false;
@@ -75,10 +75,9 @@ public:
     }
 
     template <class Duration, class Predicate>
-    bool wait_until(UniqueLock& lock, const std::stop_token& stop,
-                    const std::chrono::time_point<Clock, Duration>& deadline,
+    bool wait_until(UniqueLock& lock, const StopToken& stop, const std::chrono::time_point<Clock, Duration>& deadline,
                     Predicate ready) NO_THREAD_SAFETY_ANALYSIS {
-        const std::stop_callback wake(stop, [this] { notify_all(); });
+        const StopCallback wake(stop, [this]() noexcept { notify_all(); });
         const Clock::time_point steadyDeadline = std::chrono::ceil<Clock::duration>(deadline);
         while (!ready()) {
             if (stop.stop_requested() || Clock::now() >= deadline)
@@ -89,7 +88,7 @@ public:
     }
 
     template <class Rep, class Period, class Predicate>
-    bool wait_for(UniqueLock& lock, const std::stop_token& stop, const std::chrono::duration<Rep, Period>& time,
+    bool wait_for(UniqueLock& lock, const StopToken& stop, const std::chrono::duration<Rep, Period>& time,
                   Predicate ready) {
         return wait_until(lock, stop, deadlineAfter(time), std::move(ready));
     }
@@ -106,8 +105,7 @@ private:
 
     // Gives the lock up and sleeps until a notification, the deadline or the stop, if they are given, and takes the
     // lock back. Does not sleep if the stop has already been requested.
-    void sleep(UniqueLock& lock, const std::stop_token* stop,
-               const Clock::time_point* deadline) NO_THREAD_SAFETY_ANALYSIS;
+    void sleep(UniqueLock& lock, const StopToken* stop, const Clock::time_point* deadline) NO_THREAD_SAFETY_ANALYSIS;
 
     // The system's part, in windows/ or posix/.
     void lockGate() noexcept;

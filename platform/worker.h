@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/condition_variable.h"
+#include "platform/stop_token.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <stop_token>
 
 namespace kestra::platform {
 
@@ -15,7 +15,7 @@ namespace kestra::platform {
 // The body must let no exception out. A worker that is stopped before its body has begun may never run it.
 class Worker {
 public:
-    using Body = std::function<void(const std::stop_token&)>;
+    using Body = std::function<void(const StopToken&)>;
 
     // Throws std::system_error when there is no thread to be had.
     explicit Worker(Body body);
@@ -34,10 +34,14 @@ private:
 };
 
 // Sleeps, unless a stop is requested first. Tells whether the whole time has passed.
-inline bool sleepFor(const std::stop_token& stop, std::chrono::milliseconds time) {
+inline bool sleepFor(const StopToken& stop, std::chrono::milliseconds time) {
     Mutex mutex;
     UniqueLock lock(mutex);
     return !ConditionVariable().wait_for(lock, stop, time, [&] { return stop.stop_requested(); });
 }
+
+// Sleeps. Unlike std::this_thread::sleep_for, it leaves the thread runtime out of it: on Windows that would keep a
+// record of the thread.
+void sleepFor(std::chrono::milliseconds time);
 
 } // namespace kestra::platform

@@ -1,6 +1,5 @@
 #include "transport/delivery.h"
-
-#include <thread>
+#include "platform/worker.h"
 
 namespace kestra::transport {
 namespace {
@@ -9,7 +8,7 @@ constexpr std::chrono::milliseconds BUSY_RETRY{20};
 
 } // namespace
 
-void Delivery::deliver(Received received, const std::stop_token& stop) const {
+void Delivery::deliver(Received received, const platform::StopToken& stop) const {
     if (received.error) {
         m_log(1, "Error Object (Error %u)\n", received.error);
         deliverData(std::move(received));
@@ -21,7 +20,7 @@ void Delivery::deliver(Received received, const std::stop_token& stop) const {
     }
 }
 
-void Delivery::deliverImage(Received image, const std::stop_token& stop) const {
+void Delivery::deliverImage(Received image, const platform::StopToken& stop) const {
     if (!image.info) {
         m_log(1, "Error, Control or Setup object is not allowed here\n");
         return;
@@ -34,7 +33,7 @@ void Delivery::deliverImage(Received image, const std::stop_token& stop) const {
             image.data.release();
             return;
         }
-        std::this_thread::sleep_for(BUSY_RETRY);
+        platform::sleepFor(BUSY_RETRY);
         if (stop.stop_requested()) {
             image.info = {};
             image.data = {};

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "logging/callback_log.h"
+#include "platform/stop_token.h"
 #include "protocol/transport_exports.h"
 #include "transport/incoming_object.h"
 
 #include <atomic>
-#include <stop_token>
 
 namespace kestra::transport {
 
@@ -20,10 +20,10 @@ public:
         m_dataCallback = data;
     }
 
-    void deliver(Received received, const std::stop_token& stop) const;
+    void deliver(Received received, const platform::StopToken& stop) const;
 
 private:
-    void deliverImage(Received image, const std::stop_token& stop) const;
+    void deliverImage(Received image, const platform::StopToken& stop) const;
     void deliverData(Received received) const;
 
     const CallbackLog& m_log;

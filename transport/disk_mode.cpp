@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 namespace kestra::transport {
@@ -47,7 +46,7 @@ bool isThere(const fs::path& file) {
 }
 
 // Waits for as long as the file's writer keeps it locked. Gives nothing at the stop, or when the file has gone.
-std::optional<Received> readWhenFree(const fs::path& file, const CallbackLog& log, const std::stop_token& stop) {
+std::optional<Received> readWhenFree(const fs::path& file, const CallbackLog& log, const platform::StopToken& stop) {
     std::ifstream stream;
     for (stream.open(file, std::ios::binary); !stream.is_open(); stream.open(file, std::ios::binary)) {
         if (!isThere(file) || !platform::sleepFor(stop, LOCKED_FILE_RETRY))
@@ -65,7 +64,7 @@ std::optional<Received> readWhenFree(const fs::path& file, const CallbackLog& lo
 // A file is never replayed twice: one that was refused is renamed and kept, any other is deleted. While another program
 // holds the file this tries again every pause. The stop ends the waiting, but only after one more try: the holder may
 // have let go during the pause that the stop cut short, and a file left behind would be replayed at the next connect.
-void consume(const fs::path& file, bool refused, const std::stop_token& stop) {
+void consume(const fs::path& file, bool refused, const platform::StopToken& stop) {
     const auto tryToConsume = [&] {
         std::error_code ignored;
         if (refused)
@@ -79,7 +78,7 @@ void consume(const fs::path& file, bool refused, const std::stop_token& stop) {
 }
 
 void replayFiles(const fs::path& folder, const Delivery& delivery, const CallbackLog& log,
-                 const std::stop_token& stop) {
+                 const platform::StopToken& stop) {
     auto files = filesIn(folder, ".iob");
     if (files.empty())
         files = filesIn(folder, ".dob");
@@ -109,7 +108,7 @@ DiskFolders DiskFolders::read(const fs::path& settingsFile) {
 }
 
 uint32_t writeObjectFile(const std::string& folder, Bytes object, const CallbackLog& log) {
-    std::this_thread::sleep_for(PAUSE_BEFORE_WRITING);
+    platform::sleepFor(PAUSE_BEFORE_WRITING);
     const std::string file = folder + "\\DO_" + platform::LocalTime::now().fileStamp() + ".dob";
 
     // Whoever watches the folder sees the file whole or not at all.
@@ -144,7 +143,7 @@ Received readObjectFile(std::istream& file, uint64_t size) {
 }
 
 void replayFolder(const std::string& folder, const Delivery& delivery, const CallbackLog& log,
-                  const std::stop_token& stop) {
+                  const platform::StopToken& stop) {
     log(1, "1-DataObject Receiver will work from disk\n");
     do {
         try {

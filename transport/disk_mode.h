@@ -25,6 +25,6 @@ Received readObjectFile(std::istream& file, uint64_t size);
 
 // Delivers and consumes the folder's files, as they come, until the stop.
 void replayFolder(const std::string& folder, const Delivery& delivery, const CallbackLog& log,
-                  const std::stop_token& stop);
+                  const platform::StopToken& stop);
 
 } // namespace kestra::transport

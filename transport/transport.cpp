@@ -1,6 +1,5 @@
 #include "transport/transport.h"
-
-#include <thread>
+#include "platform/worker.h"
 
 namespace kestra::transport {
 namespace {
@@ -46,7 +45,7 @@ uint32_t Transport::startReceiving() {
     try {
         if (m_folders.rx.empty())
             m_usbReceiver.emplace(*m_device, m_delivery, m_log);
-        m_receiveThread.emplace([this](const std::stop_token& stop) { receive(stop); });
+        m_receiveThread.emplace([this](const platform::StopToken& stop) { receive(stop); });
         return ERR_NOERROR;
     } catch (const std::exception&) {
         m_usbReceiver.reset();
@@ -55,7 +54,7 @@ uint32_t Transport::startReceiving() {
     }
 }
 
-void Transport::receive(const std::stop_token& stop) {
+void Transport::receive(const platform::StopToken& stop) {
     if (m_usbReceiver)
         m_usbReceiver->run(stop);
     else
@@ -65,7 +64,7 @@ void Transport::receive(const std::stop_token& stop) {
 
 void Transport::close() {
     if (m_receiveThread) {
-        std::this_thread::sleep_for(PAUSE_BEFORE_CLOSING);
+        platform::sleepFor(PAUSE_BEFORE_CLOSING);
         m_log(1, "Close KesUsb primary Thread...\n");
         m_receiveThread->requestStop();
         m_log(1, "Wait for Close KesUsb primary Thread...\n");

@@ -30,7 +30,7 @@ public:
 
 private:
     uint32_t startReceiving();
-    void receive(const std::stop_token& stop);
+    void receive(const platform::StopToken& stop);
     uint32_t sendBlocks(const protocol::DataObject& header, Bytes blocks);
 
     const platform::FineTimerResolution m_timerResolution;

@@ -223,9 +223,9 @@ void UsbRead::cancel() {
         libusb_cancel_transfer(m_transfer.get());
 }
 
-bool UsbRead::wait(std::chrono::milliseconds timeout, const std::stop_token& stop) {
+bool UsbRead::wait(std::chrono::milliseconds timeout, const platform::StopToken& stop) {
     using namespace std::chrono;
-    const std::stop_callback wake(stop, [] { libusb_interrupt_event_handler(nullptr); });
+    const platform::StopCallback wake(stop, [] { libusb_interrupt_event_handler(nullptr); });
     const auto deadline = steady_clock::now() + timeout;
     while (!isCompleted()) {
         const auto left = deadline - steady_clock::now();

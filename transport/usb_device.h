@@ -3,12 +3,12 @@
 
 #include "logging/callback_log.h"
 #include "platform/shared_buffer.h"
+#include "platform/stop_token.h"
 #include "protocol/bytes.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 struct libusb_device_handle;
 struct libusb_transfer;
@@ -69,7 +69,7 @@ public:
     void cancel();
 
     // Tells whether the queued read has completed. A stop request ends the wait early.
-    bool wait(std::chrono::milliseconds timeout, const std::stop_token& stop);
+    bool wait(std::chrono::milliseconds timeout, const platform::StopToken& stop);
 
     struct Result {
         Bytes bytes; // valid until the read is queued again

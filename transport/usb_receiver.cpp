@@ -19,7 +19,7 @@ UsbReceiver::UsbReceiver(const UsbDevice& device, const Delivery& delivery, cons
         m_slots.emplace_back(device, TRANSFER_SIZE);
 }
 
-void UsbReceiver::run(const std::stop_token& stop) {
+void UsbReceiver::run(const platform::StopToken& stop) {
     platform::sleepFor(stop, PAUSE_BEFORE_READING);
     m_log(1, "1-DataObject Receiver will work from USB with %s\n", m_device.speed());
 
@@ -41,7 +41,7 @@ void UsbReceiver::run(const std::stop_token& stop) {
 }
 
 // Tells whether the slot can be recycled; false means the stop.
-bool UsbReceiver::awaitSlot(unsigned slot, const std::stop_token& stop) {
+bool UsbReceiver::awaitSlot(unsigned slot, const platform::StopToken& stop) {
     while (!stop.stop_requested()) {
         if (!m_slots[slot].isQueued())
             return true;
@@ -55,7 +55,7 @@ bool UsbReceiver::awaitSlot(unsigned slot, const std::stop_token& stop) {
     return false;
 }
 
-void UsbReceiver::recycleSlot(unsigned slot, const std::stop_token& stop) {
+void UsbReceiver::recycleSlot(unsigned slot, const platform::StopToken& stop) {
     UsbRead& read = m_slots[slot];
     m_log(3, "1-FinishDataXfer%02u ...\n", slot);
     UsbRead::Result result;
@@ -74,7 +74,7 @@ void UsbReceiver::recycleSlot(unsigned slot, const std::stop_token& stop) {
         reportFault(*fault, stop);
 }
 
-void UsbReceiver::reportFault(const UsbFault& fault, const std::stop_token& stop) {
+void UsbReceiver::reportFault(const UsbFault& fault, const platform::StopToken& stop) {
     m_log(1, "1-Error BeginDataXfer: NtStatus=0x%08X UsbdStatus=0x%08X %s\n", fault.ntStatus, fault.usbdStatus,
           fault.text);
     m_delivery.deliver({.error = fault.stalled ? ERR_ENDPOINT_HALTED : ERR_BEGINDATAXFER}, stop);

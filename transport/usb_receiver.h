@@ -18,12 +18,12 @@ public:
     UsbReceiver(const UsbDevice& device, const Delivery& delivery, const CallbackLog& log);
 
     // Receives until the stop.
-    void run(const std::stop_token& stop);
+    void run(const platform::StopToken& stop);
 
 private:
-    bool awaitSlot(unsigned slot, const std::stop_token& stop);
-    void recycleSlot(unsigned slot, const std::stop_token& stop);
-    void reportFault(const UsbFault& fault, const std::stop_token& stop);
+    bool awaitSlot(unsigned slot, const platform::StopToken& stop);
+    void recycleSlot(unsigned slot, const platform::StopToken& stop);
+    void reportFault(const UsbFault& fault, const platform::StopToken& stop);
 
     const UsbDevice& m_device;
     const Delivery& m_delivery;

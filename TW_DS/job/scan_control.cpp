@@ -1,9 +1,9 @@
 #include "TW_DS/job/scan_control.h"
 
 #include "TW_DS/log.h"
+#include "platform/worker.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace kestra {
 namespace {
@@ -29,7 +29,7 @@ TwainResult ScanControl::sendProfileToScanner() {
 
     uint32_t result;
     while ((result = m_source.profiles.sendProfile()) == ERR_SCANNER_ERRORACTIVE)
-        std::this_thread::sleep_for(ERROR_RETRY_PAUSE);
+        platform::sleepFor(ERROR_RETRY_PAUSE);
     if (result == ERR_NOERROR)
         return success();
     logInfo("Error sending profile ", result);
@@ -137,7 +137,7 @@ bool ScanControl::awaitReady() {
     uint32_t state = m_source.scanner.GetScannerState();
     logInfo("Trying to send in state: ", state);
     for (int retry = 0; state != KES_STATE_READY && retry < READY_RETRIES; ++retry) {
-        std::this_thread::sleep_for(READY_PAUSE);
+        platform::sleepFor(READY_PAUSE);
         state = m_source.scanner.GetScannerState();
     }
     logInfo("Final state is: ", state);
@@ -204,7 +204,7 @@ bool ScanControl::imagesRemain() {
     if (m_source.scanner.GetScannerState() == KES_STATE_SCANNING)
         return true;
     // The scanner may announce its last sheet just after it has said that it stopped.
-    std::this_thread::sleep_for(LATE_NOTICE_PAUSE);
+    platform::sleepFor(LATE_NOTICE_PAUSE);
     return m_source.scanner.ImagesAvailable() != 0;
 }
 

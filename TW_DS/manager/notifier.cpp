@@ -8,7 +8,7 @@ namespace kestra {
 
 void Notifier::start() {
     if (!m_worker)
-        m_worker.emplace([this](const std::stop_token& stop) { run(stop); });
+        m_worker.emplace([this](const platform::StopToken& stop) { run(stop); });
     const platform::Lock lock(m_mutex);
     m_open = true;
 }
@@ -52,7 +52,7 @@ void Notifier::cancelJobMessages() {
     std::erase_if(m_queue, [](const Message& waiting) { return waiting.message != MSG_DEVICEEVENT; });
 }
 
-void Notifier::run(const std::stop_token& stop) {
+void Notifier::run(const platform::StopToken& stop) {
     while (const auto next = awaitMessage(stop)) {
         try {
             m_application.notify(next->message);
@@ -67,7 +67,7 @@ void Notifier::run(const std::stop_token& stop) {
     }
 }
 
-std::optional<Notifier::Message> Notifier::awaitMessage(const std::stop_token& stop) {
+std::optional<Notifier::Message> Notifier::awaitMessage(const platform::StopToken& stop) {
     platform::UniqueLock lock(m_mutex);
     const auto isDue = [&]() REQUIRES(m_mutex) { return !m_queue.empty() && m_queue.front().due <= Clock::now(); };
     while (!stop.stop_requested()) {

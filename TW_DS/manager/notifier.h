@@ -53,8 +53,8 @@ private:
         const char* logLine;
     };
 
-    void run(const std::stop_token& stop);
-    std::optional<Message> awaitMessage(const std::stop_token& stop);
+    void run(const platform::StopToken& stop);
+    std::optional<Message> awaitMessage(const platform::StopToken& stop);
 
     ApplicationInterface& m_application;
 

@@ -7,7 +7,8 @@
 namespace kestra {
 
 ScanStopper::ScanStopper(std::function<uint32_t()> command, std::chrono::milliseconds patience)
-    : m_command(std::move(command)), m_patience(patience), m_worker([this](const std::stop_token& end) { run(end); }) {}
+    : m_command(std::move(command)), m_patience(patience),
+      m_worker([this](const platform::StopToken& end) { run(end); }) {}
 
 uint32_t ScanStopper::stop() {
     platform::UniqueLock lock(m_mutex);
@@ -23,7 +24,7 @@ bool ScanStopper::isWaiting() const {
     return m_waiting;
 }
 
-void ScanStopper::run(const std::stop_token& end) {
+void ScanStopper::run(const platform::StopToken& end) {
     platform::UniqueLock lock(m_mutex);
     while (m_changed.wait(lock, end, [&]() REQUIRES(m_mutex) { return m_waiting; })) {
         lock.unlock();

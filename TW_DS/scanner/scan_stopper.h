@@ -26,7 +26,7 @@ public:
     bool isWaiting() const;
 
 private:
-    void run(const std::stop_token& end);
+    void run(const platform::StopToken& end);
 
     const std::function<uint32_t()> m_command;
     const std::chrono::milliseconds m_patience;

@@ -39,7 +39,7 @@ void Dispatcher::receiveFault(uint32_t error) {
     m_to.callbacks.notify(CTYPE_ERROR, error);
 }
 
-void Dispatcher::ThreadProcReplyDispatcher(const std::stop_token& stop) {
+void Dispatcher::ThreadProcReplyDispatcher(const platform::StopToken& stop) {
     const ThreadSet::Member answering(m_to.channel.answerThreads());
     while (const auto item = m_replies.pop(stop)) {
         if (const auto* text = std::get_if<std::string>(&*item))

@@ -39,7 +39,7 @@ public:
     void receiveFault(uint32_t error);
 
     // The body of the dispatcher's thread.
-    void ThreadProcReplyDispatcher(const std::stop_token& stop);
+    void ThreadProcReplyDispatcher(const platform::StopToken& stop);
 
     // A reply that cannot be read is logged, and ends its command with ERR_ANSWER.
     void handle(std::string_view text);

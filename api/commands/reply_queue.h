@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/condition_variable.h"
+#include "platform/stop_token.h"
 
 #include <deque>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <variant>
 
@@ -25,7 +25,7 @@ public:
     }
 
     // Waits for the oldest item. Gives nothing once the stop is requested.
-    std::optional<Item> pop(const std::stop_token& stop) {
+    std::optional<Item> pop(const platform::StopToken& stop) {
         platform::UniqueLock lock(m_mutex);
         m_filled.wait(lock, stop, [&]() REQUIRES(m_mutex) { return !m_items.empty(); });
         if (stop.stop_requested())

@@ -21,7 +21,7 @@ uint32_t FlowControl::ScanContinue() {
     return ERR_NOERROR;
 }
 
-void FlowControl::run(const std::stop_token& stop) {
+void FlowControl::run(const platform::StopToken& stop) {
     uint32_t images = 0;
     while (const auto size = m_fifo.watchSize(images, stop)) {
         images = *size;

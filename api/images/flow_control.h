@@ -5,9 +5,9 @@
 #include "api/lock_order.h"
 #include "api/status.h"
 #include "platform/mutex.h"
+#include "platform/stop_token.h"
 
 #include <atomic>
-#include <stop_token>
 
 namespace kestra::api {
 
@@ -30,7 +30,7 @@ public:
     uint32_t ScanContinue();
 
     // The body of the flow-control thread. A command that fails is tried again when the FIFO has changed.
-    void run(const std::stop_token& stop);
+    void run(const platform::StopToken& stop);
 
     // For the dispatcher, before it completes the command.
     void brakeRefused();

@@ -35,7 +35,7 @@ void ImageFifo::push(ImageFifoEntry entry) {
     }
 }
 
-ImageFifoEntry* ImageFifo::claimConversion(const std::stop_token& stop) {
+ImageFifoEntry* ImageFifo::claimConversion(const platform::StopToken& stop) {
     platform::UniqueLock lock(m_mutex);
     m_conversionAdded.wait(lock, stop, [&]() REQUIRES(m_mutex) { return !m_unclaimed.empty(); });
     if (stop.stop_requested())
@@ -51,7 +51,7 @@ void ImageFifo::markReady(ImageFifoEntry& entry) {
     publish();
 }
 
-ImageFifoEntry* ImageFifo::awaitHead(const std::stop_token& stop) {
+ImageFifoEntry* ImageFifo::awaitHead(const platform::StopToken& stop) {
     platform::UniqueLock lock(m_mutex);
     m_changed.wait(lock, stop,
                    [&]() REQUIRES(m_mutex) { return !m_held && !m_entries.empty() && !m_entries.front().conversion; });
@@ -75,7 +75,7 @@ bool ImageFifo::isHeld() const {
     return m_held;
 }
 
-std::optional<uint32_t> ImageFifo::watchSize(uint32_t known, const std::stop_token& stop) {
+std::optional<uint32_t> ImageFifo::watchSize(uint32_t known, const platform::StopToken& stop) {
     platform::UniqueLock lock(m_mutex);
     m_changed.wait(lock, stop, [&]() REQUIRES(m_mutex) { return m_size != known || m_wakeWatcher; });
     m_wakeWatcher = false;

@@ -2,6 +2,7 @@
 
 #include "api/images/target_profiles.h"
 #include "platform/shared_buffer.h"
+#include "platform/stop_token.h"
 
 #include <kestra/api.h>
 
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <deque>
 #include <optional>
-#include <stop_token>
 
 namespace kestra::api {
 
@@ -39,11 +39,11 @@ public:
     void push(ImageFifoEntry entry);
 
     // For the converters.
-    ImageFifoEntry* claimConversion(const std::stop_token& stop);
+    ImageFifoEntry* claimConversion(const platform::StopToken& stop);
     void markReady(ImageFifoEntry& entry);
 
     // For the one thread that delivers. The head counts as waiting until it is removed.
-    ImageFifoEntry* awaitHead(const std::stop_token& stop);
+    ImageFifoEntry* awaitHead(const platform::StopToken& stop);
     void removeHead();
 
     // While held, awaitHead gives no entry.
@@ -53,7 +53,7 @@ public:
     uint32_t size() const { return m_size; }
 
     // For the one thread that watches. Gives the size once it is not `known` any longer, or after wakeWatcher.
-    std::optional<uint32_t> watchSize(uint32_t known, const std::stop_token& stop);
+    std::optional<uint32_t> watchSize(uint32_t known, const platform::StopToken& stop);
     void wakeWatcher();
 
 private:

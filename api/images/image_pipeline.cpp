@@ -122,7 +122,7 @@ std::optional<ColorConversion> ImagePipeline::conversionFor(const ImageFifoEntry
     return m_profiles.colorConversion(image.side);
 }
 
-void ImagePipeline::runConverter(const std::stop_token& stop) {
+void ImagePipeline::runConverter(const platform::StopToken& stop) {
     while (ImageFifoEntry* entry = m_fifo.claimConversion(stop)) {
         convert(*entry);
         logImage(2, "RDY", entry->properties());
@@ -149,7 +149,7 @@ void ImagePipeline::convert(ImageFifoEntry& entry) const {
     entry.image = std::move(converted);
 }
 
-void ImagePipeline::runDelivery(const std::stop_token& stop) {
+void ImagePipeline::runDelivery(const platform::StopToken& stop) {
     while (ImageFifoEntry* entry = m_fifo.awaitHead(stop)) {
         deliver(*entry);
         m_fifo.removeHead();

@@ -5,9 +5,9 @@
 #include "api/images/image_fifo.h"
 #include "api/profiles/profile_store.h"
 #include "api/status.h"
+#include "platform/stop_token.h"
 
 #include <filesystem>
-#include <stop_token>
 
 namespace kestra::api {
 
@@ -27,8 +27,8 @@ public:
     void receive(platform::SharedBuffer info, platform::SharedBuffer image);
 
     // The bodies of the threads.
-    void runConverter(const std::stop_token& stop);
-    void runDelivery(const std::stop_token& stop);
+    void runConverter(const platform::StopToken& stop);
+    void runDelivery(const platform::StopToken& stop);
 
 private:
     bool enqueue(platform::SharedBuffer info, platform::SharedBuffer image);

@@ -1,6 +1,7 @@
 #include "api/transfer/file_sender.h"
 
 #include "api/scope_exit.h"
+#include "platform/worker.h"
 #include "profile/assertion.h"
 #include "profile/base64.h"
 #include "profile/codec.h"
@@ -9,7 +10,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace kestra::api {
 namespace {
@@ -83,7 +83,7 @@ void FileSender::sendMessage(Command command, std::string_view arguments) {
 
 void FileSender::sendPaced(Command command, std::string_view arguments) {
     sendMessage(command, arguments);
-    std::this_thread::sleep_for(m_timing.transferPause);
+    platform::sleepFor(m_timing.transferPause);
 }
 
 } // namespace kestra::api

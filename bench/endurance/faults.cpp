@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::sleepFor;
-using Stop = const std::stop_token&;
+using Stop = const platform::StopToken&;
 
 constexpr size_t MOST_SHEETS = 20;
 constexpr auto LONGEST_DELAY = 300ms;

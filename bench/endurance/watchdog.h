@@ -10,7 +10,7 @@ namespace kestra::endurance {
 class Watchdog {
 public:
     explicit Watchdog(std::function<void()> bark)
-        : m_worker([this, bark = std::move(bark)](const std::stop_token& stop) {
+        : m_worker([this, bark = std::move(bark)](const platform::StopToken& stop) {
               while (platform::sleepFor(stop, std::chrono::seconds(1))) {
                   if (++m_secondsUnfed == PATIENCE_SECONDS)
                       bark();

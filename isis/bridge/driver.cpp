@@ -93,8 +93,8 @@ Status Driver::InitDriver() {
         return statusOf(code);
 
     try {
-        m_scanTsk.emplace([this](const std::stop_token& stop) { m_control.ScanTsk(stop); });
-        m_docTsk.emplace([this](const std::stop_token& stop) { m_flow.DocTsk(stop); });
+        m_scanTsk.emplace([this](const platform::StopToken& stop) { m_control.ScanTsk(stop); });
+        m_docTsk.emplace([this](const platform::StopToken& stop) { m_flow.DocTsk(stop); });
         return Status();
     } catch (const std::system_error&) {
         DeInitDriver();

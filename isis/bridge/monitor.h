@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/condition_variable.h"
+#include "platform/stop_token.h"
 
 #include <chrono>
-#include <stop_token>
 
 namespace kestra::isis {
 
@@ -22,12 +22,12 @@ public:
 
         // Waits without the lock until the condition holds, the time is up or a stop is requested. Tells whether it
         // holds.
-        bool waitFor(std::chrono::milliseconds time, auto condition, const std::stop_token& stop = {}) {
+        bool waitFor(std::chrono::milliseconds time, auto condition, const platform::StopToken& stop = {}) {
             m_monitor.m_changed.notify_all();
             return m_monitor.m_changed.wait_for(m_lock, stop, time, condition);
         }
 
-        bool wait(auto condition, const std::stop_token& stop = {}) {
+        bool wait(auto condition, const platform::StopToken& stop = {}) {
             m_monitor.m_changed.notify_all();
             return m_monitor.m_changed.wait(m_lock, stop, condition);
         }

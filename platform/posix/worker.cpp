@@ -9,15 +9,16 @@
 namespace kestra::platform {
 
 struct Worker::Thread {
-    std::atomic<std::thread::id> id;
-    std::jthread thread;
+    StopSource stop;
+    std::atomic<ThreadId> id = 0;
+    std::thread thread;
 };
 
 Worker::Worker(Body body) : m_thread(std::make_unique<Thread>()) {
-    m_thread->thread = std::jthread([&id = m_thread->id, body = std::move(body)](const std::stop_token& stop) {
-        id = std::this_thread::get_id();
-        body(stop);
-        id = std::thread::id();
+    m_thread->thread = std::thread([&self = *m_thread, body = std::move(body)] {
+        self.id = currentThreadId();
+        body(self.stop.get_token());
+        self.id = 0;
     });
 }
 
@@ -27,11 +28,15 @@ Worker::~Worker() {
 }
 
 void Worker::requestStop() {
-    m_thread->thread.request_stop();
+    m_thread->stop.request_stop();
 }
 
 bool Worker::isCurrent() const {
-    return m_thread->id == std::this_thread::get_id();
+    return m_thread->id == currentThreadId();
+}
+
+void sleepFor(std::chrono::milliseconds time) {
+    std::this_thread::sleep_for(time);
 }
 
 ThreadId currentThreadId() {

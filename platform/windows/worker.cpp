@@ -14,7 +14,7 @@ namespace kestra::platform {
 // has left the library's code for good.
 struct Worker::Thread {
     Body body;
-    std::stop_source stop;
+    StopSource stop;
     std::atomic<DWORD> id = 0;
     std::unique_ptr<TP_POOL, decltype(&CloseThreadpool)> pool{CreateThreadpool(nullptr), CloseThreadpool};
     std::unique_ptr<TP_WORK, decltype(&CloseThreadpoolWork)> work{nullptr, CloseThreadpoolWork};
@@ -53,6 +53,10 @@ void Worker::requestStop() {
 
 bool Worker::isCurrent() const {
     return m_thread->id == GetCurrentThreadId();
+}
+
+void sleepFor(std::chrono::milliseconds time) {
+    Sleep(static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(time.count(), 0)));
 }
 
 ThreadId currentThreadId() {

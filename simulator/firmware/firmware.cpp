@@ -37,7 +37,12 @@ Firmware::Firmware() : m_controller([this](std::string_view text) { send(frameTe
 void Firmware::open(HostLink& link) {
     const Lock lock = change();
     m_link = &link;
-    m_worker.emplace([this](const std::stop_token& stop) { run(stop); });
+    // The firmware waits with the standard's condition variables, which a stop source of the standard's serves.
+    m_stop.emplace();
+    m_worker.emplace([this](const platform::StopToken& stop) {
+        const platform::StopCallback forward(stop, [this]() noexcept { m_stop->request_stop(); });
+        run(m_stop->get_token());
+    });
 }
 
 void Firmware::close() {

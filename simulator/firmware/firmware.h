@@ -5,6 +5,9 @@
 #include "simulator/firmware/framing.h"
 #include "simulator/peripheral.h"
 
+#include <optional>
+#include <stop_token>
+
 namespace kestra::simulator {
 
 // Runs the controller on a thread of its own while the device is open, and lets a test come between it and the host.
@@ -118,6 +121,7 @@ private:
     uint64_t m_imagesSent = 0;
     size_t m_keptFileSize = 1 << 20;
 
+    std::optional<std::stop_source> m_stop; // for the worker below
     std::optional<platform::Worker> m_worker;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace kestra::test {
@@ -13,6 +15,8 @@ using platform::ConditionVariable;
 using platform::Lock;
 using platform::LockRank;
 using platform::Mutex;
+using platform::StopCallback;
+using platform::StopSource;
 using platform::UniqueLock;
 using Clock = ConditionVariable::Clock;
 
@@ -76,7 +80,7 @@ TEST(ConditionVariable, StopRequestEndsAWaitAtAnyMoment) {
     for (int round = 0; round < 2000; ++round) {
         Mutex mutex;
         ConditionVariable changed;
-        std::stop_source stop;
+        StopSource stop;
         Recorder<bool> woken;
         std::jthread waiter([&] {
             UniqueLock lock(mutex);
@@ -94,7 +98,7 @@ TEST(ConditionVariable, StopAndNotificationTogetherEndTheWait) {
     for (int round = 0; round < 2000; ++round) {
         Mutex mutex;
         ConditionVariable changed;
-        std::stop_source stop;
+        StopSource stop;
         bool ready = false;
         Recorder<bool> result;
         std::jthread waiter([&] {
@@ -116,7 +120,7 @@ TEST(ConditionVariable, StopWaitsTellWhetherTheConditionHolds) {
     Mutex mutex;
     ConditionVariable changed;
     UniqueLock lock(mutex);
-    std::stop_source stop;
+    StopSource stop;
 
     const auto start = Clock::now();
     EXPECT_FALSE(changed.wait_for(lock, stop.get_token(), 20ms, [] { return false; }));
@@ -128,6 +132,63 @@ TEST(ConditionVariable, StopWaitsTellWhetherTheConditionHolds) {
     EXPECT_TRUE(changed.wait(lock, stop.get_token(), [] { return true; }));
     EXPECT_FALSE(changed.wait_for(lock, stop.get_token(), 1h, [] { return false; }));
     EXPECT_TRUE(lock.owns_lock());
+}
+
+TEST(StopToken, RunsEachCallbackOnceAndThoseThatComeLateAtOnce) {
+    StopSource source;
+    const platform::StopToken token = source.get_token();
+    int early = 0;
+    int late = 0;
+    int gone = 0;
+    {
+        const StopCallback leaves(token, [&]() noexcept { ++gone; });
+    }
+    const StopCallback first(token, [&]() noexcept { ++early; });
+    const StopCallback second(token, [&]() noexcept { ++early; });
+    EXPECT_FALSE(token.stop_requested());
+
+    EXPECT_TRUE(source.request_stop());
+    EXPECT_FALSE(source.request_stop());
+    EXPECT_TRUE(token.stop_requested());
+    const StopCallback third(token, [&]() noexcept { ++late; });
+    EXPECT_EQ(early, 2);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(gone, 0);
+    EXPECT_FALSE(platform::StopToken().stop_requested());
+}
+
+// A callback that is running when its owner lets it go is waited for, so that it touches nothing that is gone. It
+// takes none of the platform's locks, so it waits with the standard's.
+TEST(StopToken, ACallbackThatGoesWaitsUntilItHasRun) {
+    for (int round = 0; round < 200; ++round) {
+        StopSource source;
+        Recorder<bool> events;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool go = false;
+        bool finished = false;
+        auto callback = std::make_unique<StopCallback<std::function<void()>>>(source.get_token(), [&] {
+            events.add(true);
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return go; });
+            finished = true;
+        });
+        std::jthread requester([&] { source.request_stop(); });
+        ASSERT_TRUE(events.take());
+        std::jthread owner([&] {
+            events.add(false);
+            callback.reset();
+            const std::lock_guard lock(mutex);
+            events.add(finished);
+        });
+        ASSERT_FALSE(events.take());
+        {
+            const std::lock_guard lock(mutex);
+            go = true;
+            changed.notify_all();
+        }
+        ASSERT_TRUE(events.take());
+    }
 }
 
 TEST(Mutex, ExcludesAndCanBeTried) {

@@ -29,7 +29,7 @@ void kestra::platform::onLibraryUnload() {
 
 // Reports `true` when the body has begun and `false` when it is about to return.
 extern "C" void StartWorker(void (*report)(bool running)) {
-    worker.create([report](const std::stop_token& stop) {
+    worker.create([report](const kestra::platform::StopToken& stop) {
         report(true);
         try {
             // An exception makes the runtime take its thread-local storage.

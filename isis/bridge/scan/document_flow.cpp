@@ -82,7 +82,7 @@ void DocumentFlow::KesCCB(const ScannerControl_t& message) {
     lock()->takeControlMessage(message.type, message.value, text);
 }
 
-void DocumentFlow::DocTsk(const std::stop_token& stop) noexcept {
+void DocumentFlow::DocTsk(const platform::StopToken& stop) noexcept {
     while (!stop.stop_requested()) {
         bool settled = false;
         try {
@@ -97,7 +97,7 @@ void DocumentFlow::DocTsk(const std::stop_token& stop) noexcept {
 }
 
 // Waits for images or for a reason to change the hold, and assembles the images that there are.
-void DocumentFlow::assemble(const std::stop_token& stop) {
+void DocumentFlow::assemble(const platform::StopToken& stop) {
     auto flow = lock();
     const auto holdMustChange = [&] { return flow->wantsHold() != flow->breakHeld; };
     if (!flow.waitFor(

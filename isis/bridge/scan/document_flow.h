@@ -36,7 +36,7 @@ public:
     void KesCCB(const ScannerControl_t& message);
 
     // The body of the thread that assembles.
-    void DocTsk(const std::stop_token& stop) noexcept;
+    void DocTsk(const platform::StopToken& stop) noexcept;
 
     // Holds or releases the scanner if the state asks for it. Tells whether it is as it should be.
     bool updateHold();
@@ -47,7 +47,7 @@ public:
 private:
     void take(ScannedImage image);
     bool waitForRoom(Monitor<FlowState>::Access& flow);
-    void assemble(const std::stop_token& stop);
+    void assemble(const platform::StopToken& stop);
 
     Context& m_context;
     ScannerLink& m_link;

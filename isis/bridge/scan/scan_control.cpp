@@ -72,7 +72,7 @@ Status ScanControl::RequestScanStop() {
 
 // ---- ScanTsk ----
 
-void ScanControl::ScanTsk(const std::stop_token& stop) noexcept {
+void ScanControl::ScanTsk(const platform::StopToken& stop) noexcept {
     while (true) {
         bool starting = false;
         {
@@ -101,7 +101,7 @@ void ScanControl::ScanTsk(const std::stop_token& stop) noexcept {
     }
 }
 
-uint32_t ScanControl::startScan(const std::stop_token& stop) {
+uint32_t ScanControl::startScan(const platform::StopToken& stop) {
     const uint32_t state = m_context.state.scannerState;
     if (state == KES_STATE_SCANNING)
         return ERR_NOERROR;
@@ -131,7 +131,7 @@ uint32_t ScanControl::startScan(const std::stop_token& stop) {
     return code;
 }
 
-uint32_t ScanControl::makeReady(const std::stop_token& stop) {
+uint32_t ScanControl::makeReady(const platform::StopToken& stop) {
     if (const uint32_t code = m_link.SetReady(true))
         return code;
 
@@ -144,7 +144,7 @@ uint32_t ScanControl::makeReady(const std::stop_token& stop) {
     return code;
 }
 
-void ScanControl::stopScan(const std::stop_token& stop) {
+void ScanControl::stopScan(const platform::StopToken& stop) {
     const DocumentFlow::Draining draining(m_flow);
     m_flow.updateHold();
     if (m_context.state.scannerState == KES_STATE_SCANNING)
@@ -164,7 +164,7 @@ void ScanControl::stopScan(const std::stop_token& stop) {
         m_followUp();
 }
 
-void ScanControl::haltScanner(const std::stop_token& stop) {
+void ScanControl::haltScanner(const platform::StopToken& stop) {
     // The scanner refuses when it has ended by itself and only its images are still on their way.
     if (m_link.ScanStop() != ERR_NOERROR)
         return;
@@ -180,7 +180,7 @@ void ScanControl::haltScanner(const std::stop_token& stop) {
         m_context.state.scanStatus = -static_cast<int>(DRV_ERROR_TIMEOUT);
 }
 
-void ScanControl::drainImages(const std::stop_token& stop) {
+void ScanControl::drainImages(const platform::StopToken& stop) {
     const auto deadline = std::chrono::steady_clock::now() + m_context.timeouts.drain;
     while (m_link.ImagesAvailable() > 0 && std::chrono::steady_clock::now() < deadline) {
         if (!platform::sleepFor(stop, DRAIN_POLL))
@@ -189,7 +189,7 @@ void ScanControl::drainImages(const std::stop_token& stop) {
 }
 
 // Offline counts as reached: the host learns of it through `scanStatus`.
-uint32_t ScanControl::await(const std::stop_token& stop, std::chrono::milliseconds time, const Condition& reached) {
+uint32_t ScanControl::await(const platform::StopToken& stop, std::chrono::milliseconds time, const Condition& reached) {
     auto flow = m_flow.lock();
     const auto succeeded = [&] { return reached(*flow) || m_context.state.scannerState == KES_STATE_OFFLINE; };
     flow.waitFor(
@@ -199,13 +199,13 @@ uint32_t ScanControl::await(const std::stop_token& stop, std::chrono::millisecon
     return flow->lastError ? flow->lastError : DRV_ERROR_TIMEOUT;
 }
 
-uint32_t ScanControl::WaitScannerState(const std::stop_token& stop, uint32_t state) {
+uint32_t ScanControl::WaitScannerState(const platform::StopToken& stop, uint32_t state) {
     return await(stop, m_context.timeouts.scannerState,
                  [&](const FlowState&) { return m_context.state.scannerState == state; });
 }
 
 // There is no point in waiting once the scanner has reported a fault, or the host has given the scan up.
-uint32_t ScanControl::WaitScanning(const std::stop_token& stop, std::chrono::milliseconds time) {
+uint32_t ScanControl::WaitScanning(const platform::StopToken& stop, std::chrono::milliseconds time) {
     return await(stop, time, [&](const FlowState& flow) {
         return flow.phase() == FlowState::Phase::Scanning || m_context.state.scanStatus < 0 || flow.transferAbort;
     });

@@ -29,20 +29,20 @@ public:
 
     // ---- The body of the thread ----
 
-    void ScanTsk(const std::stop_token& stop) noexcept;
+    void ScanTsk(const platform::StopToken& stop) noexcept;
 
 private:
     using Condition = std::function<bool(const FlowState&)>;
 
-    uint32_t startScan(const std::stop_token& stop);
-    uint32_t makeReady(const std::stop_token& stop);
-    void stopScan(const std::stop_token& stop);
-    void haltScanner(const std::stop_token& stop);
-    void drainImages(const std::stop_token& stop);
+    uint32_t startScan(const platform::StopToken& stop);
+    uint32_t makeReady(const platform::StopToken& stop);
+    void stopScan(const platform::StopToken& stop);
+    void haltScanner(const platform::StopToken& stop);
+    void drainImages(const platform::StopToken& stop);
 
-    uint32_t await(const std::stop_token& stop, std::chrono::milliseconds time, const Condition& reached);
-    uint32_t WaitScannerState(const std::stop_token& stop, uint32_t state);
-    uint32_t WaitScanning(const std::stop_token& stop, std::chrono::milliseconds time);
+    uint32_t await(const platform::StopToken& stop, std::chrono::milliseconds time, const Condition& reached);
+    uint32_t WaitScannerState(const platform::StopToken& stop, uint32_t state);
+    uint32_t WaitScanning(const platform::StopToken& stop, std::chrono::milliseconds time);
 
     Context& m_context;
     ScannerLink& m_link;

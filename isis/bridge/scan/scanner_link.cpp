@@ -3,11 +3,11 @@
 #include "isis/common/driver_text.h"
 #include "isis/common/file_version_line.h"
 #include "platform/shared_buffer.h"
+#include "platform/worker.h"
 #include "profile/scanner_description.h"
 #include "profile/text_reader.h"
 
 #include <cinttypes>
-#include <thread>
 
 namespace kestra::isis {
 namespace {
@@ -168,7 +168,7 @@ uint32_t ScannerLink::configure(const ApiCallbacks& callbacks) {
     call(
         Needs::Guard, formatText("Config_KesApi %u,%u,%u", config.apilevel, config.usblevel, config.apiqueue),
         [&] { return m_api.Config_KesApi(&config); }, describedAs("Config_KesApi"));
-    std::this_thread::sleep_for(CONFIGURATION_PAUSE);
+    platform::sleepFor(CONFIGURATION_PAUSE);
 
     const auto setCallback = [&](const char* name, auto setter, auto callback) {
         return call(
