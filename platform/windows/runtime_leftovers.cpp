@@ -1,8 +1,10 @@
-// The statically linked thread runtime keeps a few things from Windows for good: TLS slots that it takes at every
-// load, semaphores and events of its own static locks, made at their first use, and its copies of the handles of
-// threads that came in from outside. A host that keeps loading a library would run out of slots and pile up handles.
-// This file stands between the library and Windows, notes what is taken, and gives back what is still held as the
-// library's very last act, when nothing of the library can use it any more.
+// The statically linked thread runtime keeps a few things from Windows for good. It takes a TLS slot at every load, at
+// its first one-time initialisation, and a host that keeps loading a library would run out of them. Its own
+// static locks get an event when two threads first compete for one. Its record of a thread that came in from outside
+// holds an event and a copy of the thread's handle until it hears that the thread has ended, which entry.cpp tells it
+// only for the thread that unloads the library. The libraries' own locks and waits are the system's and leave the
+// runtime out. This file stands between the library and Windows, notes what is taken, and gives back what is still
+// held as the library's very last act, when nothing of the library can use it any more.
 
 #include <windows.h>
 

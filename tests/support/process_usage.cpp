@@ -100,7 +100,8 @@ size_t countThreads() {
 
 #ifdef _WIN32
 const size_t LATE_HANDLES = 24;
-const ProcessUsage LOST_BY_EACH_LOAD{.memory = 6 * 1024};
+// 224 bytes a load on 32-bit Windows and 504 on 64-bit, with room for the record of one more thread.
+const ProcessUsage LOST_BY_EACH_LOAD{.memory = 1024};
 #elif defined(__SANITIZE_ADDRESS__)
 const size_t LATE_HANDLES = 0;
 // AddressSanitizer pairs each exit function that a library registers with one of its own, which no unload removes:

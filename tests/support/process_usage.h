@@ -15,12 +15,13 @@ struct ProcessUsage {
     static ProcessUsage now();
 };
 
-// On Windows a mutex gets its event only when a thread first has to wait for it, which may be at any time. This is
-// more than the libraries have mutexes that threads compete for.
+// On Windows the thread runtime gives one of its own locks an event only when a thread first has to wait for it, which
+// may be at any time.
 extern const size_t LATE_HANDLES;
 
-// What the runtime never gives back of a library that has been unloaded: on Windows, the memory of the thread runtime's
-// locks and of its records of threads; under AddressSanitizer, room in the list of exit functions.
+// What the runtime never gives back of a library that has been unloaded: on Windows, the thread runtime's record of the
+// thread that loaded it and a lock or two, which its first one-time initialisation makes at every load; under
+// AddressSanitizer, room in the list of exit functions.
 extern const ProcessUsage LOST_BY_EACH_LOAD;
 
 } // namespace kestra::test
