@@ -251,30 +251,24 @@ TEST(LockOrder, AbortsWhenALockIsTakenAgainstTheOrder) {
     Mutex otherLeaf;
     Mutex log(platform::LOG_LOCK);
 
-    EXPECT_DEATH(
-        {
-            const Lock outer(second);
-            const Lock inner(first);
-        },
-        "the first \\(level 1\\) is taken while the second \\(level 2\\) is held");
-    EXPECT_DEATH(
-        {
-            const Lock outer(first);
-            const Lock again(first);
-        },
-        "the first is taken again");
-    EXPECT_DEATH(
-        {
-            const Lock outer(leaf);
-            const Lock inner(otherLeaf);
-        },
-        "a leaf lock .* is taken while a leaf lock");
-    EXPECT_DEATH(
-        {
-            const Lock outer(log);
-            const Lock inner(second);
-        },
-        "the second .* is taken while the log");
+    const struct {
+        Mutex& outer;
+        Mutex& inner;
+        const char* message;
+    } cases[] = {
+        {second, first, "the first \\(level 1\\) is taken while the second \\(level 2\\) is held"},
+        {first, first, "the first is taken again"},
+        {leaf, otherLeaf, "a leaf lock .* is taken while a leaf lock"},
+        {log, second, "the second .* is taken while the log"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                const Lock outer(c.outer);
+                const Lock inner(c.inner);
+            },
+            c.message);
+    }
 }
 
 // While a thread waits, it does not hold the lock that it waits with, and it holds it again afterwards.
