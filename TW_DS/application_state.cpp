@@ -59,12 +59,12 @@ void ApplicationState::detach() {
 }
 
 void ApplicationState::enabledFrom(platform::MessageLoop loop) {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     m_enabledFrom = loop;
 }
 
 platform::MessageLoop ApplicationState::messageLoop() const {
-    const std::lock_guard lock(m_mutex);
+    const platform::Lock lock(m_mutex);
     return m_stage >= Stage::DsEnabled && m_enabledFrom ? m_enabledFrom : m_openedFrom;
 }
 

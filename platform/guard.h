@@ -3,6 +3,8 @@
 // even unwind into another module: the process would end.
 #pragma once
 
+#include "platform/thread_safety.h"
+
 #include <exception>
 #include <type_traits>
 
@@ -42,9 +44,11 @@ auto fail(Failure& failure, Log& log, Fault fault) noexcept {
 } // namespace detail
 
 // The result of `body`, or, when it throws, `failure` once `log` has been told what was caught. `failure` is the answer
-// itself, of the type that the boundary answers, or a function that picks it for the Fault; neither may throw.
+// itself, of the type that the boundary answers, or a function that picks it for the Fault; neither may throw. The body
+// runs at once, under the caller's locks, so one that REQUIRES a lock is trusted to have it.
 template <class Failure, class Log, class Body>
-auto guarded(Failure failure, Log&& log, Body&& body) noexcept -> decltype(detail::fail(failure, log, Fault())) {
+NO_THREAD_SAFETY_ANALYSIS auto guarded(Failure failure, Log&& log, Body&& body) noexcept
+    -> decltype(detail::fail(failure, log, Fault())) {
     try {
         return body();
     } catch (const std::exception& error) {

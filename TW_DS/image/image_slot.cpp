@@ -307,7 +307,7 @@ ImageSlot::Outlook ImageSlot::waitForImage(Wait wait) {
 bool ImageSlot::awaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
     const ApplicationState::Pause pause(m_with.state);
     Lock lock(m_mutex);
-    return m_changed.wait_until(lock, deadline, [&] { return m_changes != seen; });
+    return m_changed.wait_until(lock, deadline, [&]() REQUIRES(m_mutex) { return m_changes != seen; });
 }
 
 void ImageSlot::resetImagedata() {
@@ -359,7 +359,8 @@ bool ImageSlot::abandonJob() {
 
 bool ImageSlot::awaitProgress(std::chrono::milliseconds limit) {
     Lock lock(m_mutex);
-    const bool progressed = m_changed.wait_for(lock, limit, [&] { return m_changes != m_changesSeen; });
+    const bool progressed =
+        m_changed.wait_for(lock, limit, [&]() REQUIRES(m_mutex) { return m_changes != m_changesSeen; });
     m_changesSeen = m_changes;
     return progressed;
 }
@@ -388,7 +389,7 @@ void ImageSlot::clear(Stage stage) {
 }
 
 void ImageSlot::awaitFreeSlot(Lock& lock) {
-    m_changed.wait(lock, [&] { return !m_content || discarding(); });
+    m_changed.wait(lock, [&]() REQUIRES(m_mutex) { return !m_content || discarding(); });
 }
 
 bool ImageSlot::isWanted(uint64_t seqId) {

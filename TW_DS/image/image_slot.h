@@ -2,15 +2,16 @@
 
 #include "TW_DS/application_state.h"
 #include "TW_DS/image/held_image.h"
+#include "TW_DS/lock_order.h"
 #include "TW_DS/manager/dat_device_events.h"
 #include "TW_DS/manager/notifier.h"
 #include "TW_DS/scanner/profile_exchange.h"
+#include "platform/condition_variable.h"
+#include "platform/mutex.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace kestra {
 
@@ -143,7 +144,7 @@ public:
     void clear(Stage stage);
 
 private:
-    using Lock = std::unique_lock<std::mutex>;
+    using Lock = platform::UniqueLock;
 
     // What moves the phase on, in the diagram above.
     enum class Event { ScannerScans, ScannerStops, ImageStored, ErrorAnnounced, DiscardBegins, DiscardEnds };
@@ -154,46 +155,47 @@ private:
     bool awaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline);
 
     // The rest expects the lock to be held.
-    Phase nextPhase(Event event) const;
-    void take(Event event); // the one place where the phase changes
-    bool scanning() const;
-    bool discarding() const;
-    void awaitFreeSlot(Lock& lock);
-    bool isWanted(uint64_t seqId);
-    bool record(Error error);
-    bool announce();
-    void mark();
-    void announceErrorIfDue();
-    Content release(bool discard);
-    bool countImage(uint64_t seqId, bool discard);
-    void signal();
+    Phase nextPhase(Event event) const REQUIRES(m_mutex);
+    void take(Event event) REQUIRES(m_mutex); // the one place where the phase changes
+    bool scanning() const REQUIRES(m_mutex);
+    bool discarding() const REQUIRES(m_mutex);
+    void awaitFreeSlot(Lock& lock) REQUIRES(m_mutex);
+    bool isWanted(uint64_t seqId) REQUIRES(m_mutex);
+    bool record(Error error) REQUIRES(m_mutex);
+    bool announce() REQUIRES(m_mutex);
+    void mark() REQUIRES(m_mutex);
+    void announceErrorIfDue() REQUIRES(m_mutex);
+    Content release(bool discard) REQUIRES(m_mutex);
+    bool countImage(uint64_t seqId, bool discard) REQUIRES(m_mutex);
+    void signal() REQUIRES(m_mutex);
 
     const Neighbours m_with;
 
     // Guards the fields from m_changes on. The API's image and control threads take it, and the thread that has the
     // turn.
-    mutable std::mutex m_mutex;
+    mutable platform::Mutex m_mutex{lock_order::IMAGE_SLOT};
     // Signalled, with m_changes counted up, whenever the slot may have been freed or filled, an arriving image has been
     // dropped, the job has been ended or the scanner's state has been reported.
-    std::condition_variable m_changed;
-    uint64_t m_changes = 0;
-    uint64_t m_changesSeen = 0; // by awaitProgress
+    platform::ConditionVariable m_changed;
+    uint64_t m_changes GUARDED_BY(m_mutex) = 0;
+    uint64_t m_changesSeen GUARDED_BY(m_mutex) = 0; // by awaitProgress
 
-    Content m_content;
-    size_t m_imagedataBytes = 0;
-    std::shared_ptr<const std::vector<uint8_t>> m_iccProfile;
-    std::optional<Error> m_error;
-    bool m_errorUnannounced = false; // it is to be announced in Stage::DsEnabled, unless an image comes first
-    bool m_hadHardError = false;
-    Phase m_phase = Phase::Idle;
+    Content m_content GUARDED_BY(m_mutex);
+    size_t m_imagedataBytes GUARDED_BY(m_mutex) = 0;
+    std::shared_ptr<const std::vector<uint8_t>> m_iccProfile GUARDED_BY(m_mutex);
+    std::optional<Error> m_error GUARDED_BY(m_mutex);
+    bool m_errorUnannounced GUARDED_BY(m_mutex) =
+        false; // it is to be announced in Stage::DsEnabled, unless an image comes first
+    bool m_hadHardError GUARDED_BY(m_mutex) = false;
+    Phase m_phase GUARDED_BY(m_mutex) = Phase::Idle;
 
     // Jobs that clear, abandonJob or a discarding cancelTransfers have ended, and how many had ended when the image
     // that setImage has in hand was let in. The lock is given up while that image is converted.
-    uint64_t m_jobsEnded = 0;
-    uint64_t m_arrivalJob = 0;
+    uint64_t m_jobsEnded GUARDED_BY(m_mutex) = 0;
+    uint64_t m_arrivalJob GUARDED_BY(m_mutex) = 0;
 
-    std::array<int32_t, SIDE_COUNT> m_minimumSizes{TWBP_DISABLE, TWBP_DISABLE};
-    Metrics m_metrics;
+    std::array<int32_t, SIDE_COUNT> m_minimumSizes GUARDED_BY(m_mutex){TWBP_DISABLE, TWBP_DISABLE};
+    Metrics m_metrics GUARDED_BY(m_mutex);
 };
 
 } // namespace kestra
