@@ -48,7 +48,8 @@ private:
     std::optional<Rows> m_rows;
 };
 
-// Turns a scanner's file into what a transfer hands out, in place, so that there is never a second copy of a page:
+// Says what a transfer hands out of a scanner's file, so that there is never a second copy of a page. A DIB is packed in
+// place; rows that have to be turned are turned as they are copied out:
 //
 //   TWSX_NATIVE   a packed DIB
 //   TWSX_MEMORY   RGB, grey or bitonal rows from the top down, a Group 4 strip, or a JPEG file
