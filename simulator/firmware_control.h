@@ -102,6 +102,12 @@ public:
     virtual std::vector<SentImage> takeSentImages() = 0;
     virtual void keepFilesUpTo(size_t bytes) = 0; // 1 MB at first
 
+    // From now on each stream of each side is rendered once, and later sheets whose image would differ only in the
+    // drawing that their sequence id gives get that file again, with their own header and edit. A page of A4 at
+    // 300 dpi then costs a copy instead of a rendering, and every side looks alike but for what its sheet's edit
+    // changes.
+    virtual void repeatImages(bool repeat) = 0; // off at first
+
     virtual std::vector<File> receivedFiles() const = 0;
 
     // ---- Profiles. At first there are "remote", which is in effect and takes what the host sends, "Invoices" and

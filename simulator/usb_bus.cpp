@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kestra::simulator {
@@ -230,7 +231,7 @@ void UsbBus::fillReads() {
         libusb_transfer* read = m_reads.front();
         const Bytes rest = Bytes(m_outgoing.front()).subspan(m_outgoingOffset);
         const size_t count = std::min(rest.size(), static_cast<size_t>(read->length));
-        std::ranges::copy(rest.first(count), read->buffer);
+        std::memcpy(read->buffer, rest.data(), count); // a byte loop in a build for debugging would slow full pages
         read->actual_length = static_cast<int>(count);
         read->status = LIBUSB_TRANSFER_COMPLETED;
         m_reads.pop_front();

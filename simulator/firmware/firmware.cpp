@@ -18,8 +18,8 @@ struct FramedImage {
 };
 
 // Nothing for an image that is too large for the wire or for memory.
-std::optional<FramedImage> frame(PlannedImage& image, size_t keptFileSize) try {
-    std::vector<uint8_t> file = develop(image);
+std::optional<FramedImage> frame(PlannedImage& image, size_t keptFileSize, ImageRepeater* repeater) try {
+    std::vector<uint8_t> file = repeater ? repeater->develop(image) : develop(image);
     SentImage record{image.page, image.info.imageproperties.stream, file.size(), checksum(file)};
     if (file.size() <= keptFileSize)
         record.file = file;
@@ -49,6 +49,7 @@ void Firmware::close() {
     m_worker.reset();
     const Lock lock = change();
     m_link = nullptr;
+    m_repeater.clear();
     handleCommands(); // the host's last words, to which it expects no answer
     m_controller.endSession();
     m_reader = {};
@@ -132,10 +133,13 @@ void Firmware::sendNextImage(Lock& lock, const std::stop_token& stop) {
     PaperPath& path = m_controller.paperPath;
     PlannedImage image = *path.nextImage();
     const size_t keptFileSize = m_keptFileSize;
+    if (!m_repeatImages)
+        m_repeater.clear();
+    ImageRepeater* const repeater = m_repeatImages ? &m_repeater : nullptr;
     m_imageGate.pass();
 
     lock.unlock();
-    std::optional<FramedImage> framed = frame(image, keptFileSize);
+    std::optional<FramedImage> framed = frame(image, keptFileSize, repeater);
     lock.lock();
 
     if (!path.nextImage())

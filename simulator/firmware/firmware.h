@@ -29,6 +29,7 @@ public:
     void clearCommands() override;
     std::vector<SentImage> takeSentImages() override;
     void keepFilesUpTo(size_t bytes) override;
+    void repeatImages(bool repeat) override;
     std::vector<File> receivedFiles() const override;
 
     ProfileData profile() const override;
@@ -120,6 +121,8 @@ private:
     std::vector<SentImage> m_sentImages;
     uint64_t m_imagesSent = 0;
     size_t m_keptFileSize = 1 << 20;
+    bool m_repeatImages = false;
+    ImageRepeater m_repeater; // the firmware's thread's, as is its clearing while the device is open
 
     std::optional<std::stop_source> m_stop; // for the worker below
     std::optional<platform::Worker> m_worker;

@@ -245,18 +245,53 @@ std::vector<PlannedImage> planSheet(const ProfileData& profile, const Equipment&
     return images;
 }
 
-std::vector<uint8_t> develop(PlannedImage& image) {
-    std::vector<uint8_t> file;
-    if (image.format) {
-        const uint64_t pixelsSize = uint64_t{bytesPerLine(image.page, image.format->encoding)} * image.page.size.height;
-        if (pixelsSize + IMAGE_FRAME_ROOM > protocol::DataObject::MAX_LENGTH)
-            throw std::length_error("The image does not fit into a data object.");
-        file = encodePage(image.page, *image.format, IMAGE_FRAME_ROOM);
-    }
+namespace {
+
+std::vector<uint8_t> render(const PlannedImage& image) {
+    if (!image.format)
+        return {};
+    const uint64_t pixelsSize = uint64_t{bytesPerLine(image.page, image.format->encoding)} * image.page.size.height;
+    if (pixelsSize + IMAGE_FRAME_ROOM > protocol::DataObject::MAX_LENGTH)
+        throw std::length_error("The image does not fit into a data object.");
+    return encodePage(image.page, *image.format, IMAGE_FRAME_ROOM);
+}
+
+std::vector<uint8_t> complete(PlannedImage& image, std::vector<uint8_t> file) {
     image.info.imageproperties.size = static_cast<uint32_t>(file.size());
     if (image.edit)
         image.edit(image.info, file);
     return file;
+}
+
+} // namespace
+
+std::vector<uint8_t> develop(PlannedImage& image) {
+    return complete(image, render(image));
+}
+
+std::vector<uint8_t> ImageRepeater::develop(PlannedImage& image) {
+    if (!image.format)
+        return complete(image, {});
+
+    const uint32_t stream = image.info.imageproperties.stream;
+    auto rendered = std::ranges::find_if(m_rendered, [&](const Rendered& earlier) {
+        return earlier.page.side == image.page.side && earlier.stream == stream;
+    });
+    Page look = image.page;
+    if (rendered != m_rendered.end())
+        look.sheet = rendered->page.sheet;
+    if (rendered == m_rendered.end() || rendered->page != look || rendered->format != *image.format) {
+        if (rendered != m_rendered.end())
+            m_rendered.erase(rendered);
+        m_rendered.push_back({image.page, stream, *image.format, render(image)});
+        rendered = std::prev(m_rendered.end());
+    }
+
+    // With the room that framing needs, so that the copy is never moved again.
+    std::vector<uint8_t> file;
+    file.reserve(rendered->file.size() + IMAGE_FRAME_ROOM);
+    file.assign(rendered->file.begin(), rendered->file.end());
+    return complete(image, std::move(file));
 }
 
 } // namespace kestra::simulator

@@ -32,4 +32,22 @@ std::vector<PlannedImage> planSheet(const ProfileData& profile, const Equipment&
 // Makes the file, completes `info` and lets the sheet edit both. Throws when the image is too large.
 std::vector<uint8_t> develop(PlannedImage& image);
 
+// Develops images, but renders a stream of a side only when its image would look otherwise than the last one rendered
+// there, other than in the drawing that the sequence id chooses. Only the firmware's thread uses it.
+class ImageRepeater {
+public:
+    std::vector<uint8_t> develop(PlannedImage& image);
+    void clear() { m_rendered.clear(); }
+
+private:
+    struct Rendered {
+        Page page;
+        uint32_t stream;
+        FileFormat format;
+        std::vector<uint8_t> file; // unedited
+    };
+
+    std::vector<Rendered> m_rendered; // one for each side and stream
+};
+
 } // namespace kestra::simulator

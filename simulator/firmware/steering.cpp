@@ -66,6 +66,11 @@ void Firmware::keepFilesUpTo(size_t bytes) {
     m_keptFileSize = bytes;
 }
 
+void Firmware::repeatImages(bool repeat) {
+    const Lock lock = change();
+    m_repeatImages = repeat;
+}
+
 std::vector<File> Firmware::receivedFiles() const {
     const Lock lock(m_mutex);
     return m_controller.receivedFiles;

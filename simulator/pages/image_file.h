@@ -17,6 +17,8 @@ struct FileFormat {
     int resolution = 200;
     int jpegQuality = 75;
     std::vector<uint8_t> iccProfile; // embedded in a TIFF or a JPEG
+
+    bool operator==(const FileFormat&) const = default;
 };
 
 // Bytes of an uncompressed row, with its padding.

@@ -142,6 +142,31 @@ TEST_F(FirmwareTest, ImagesFollowTheProfileThatWasSent) {
                                        "219x310x24 at 75, format 4/6"));
 }
 
+TEST_F(FirmwareTest, RepeatedImagesAreRenderedOnceAndEditedForEachSheet) {
+    std::vector<std::vector<uint8_t>> files; // as each edit found them
+    const Sheet marked{.edit = [&](ImageInfo_t& info, std::vector<uint8_t>& file) {
+        files.push_back(file);
+        file.back() ^= static_cast<uint8_t>(info.imageproperties.seqId);
+    }};
+    firmware.repeatImages(true);
+    firmware.loadPaper(2, marked);
+    scan();
+    firmware.setPageSize(PixelSize{6, 4});
+    firmware.loadPaper(1, marked);
+    scan();
+    firmware.repeatImages(false);
+    firmware.loadPaper(1, marked);
+    scan();
+
+    // Front and back of sheets 1 to 4.
+    ASSERT_EQ(files.size(), 8U);
+    EXPECT_EQ(files[2], files[0]);
+    EXPECT_EQ(files[3], files[1]);
+    EXPECT_NE(files[1], files[0]);
+    EXPECT_NE(files[4].size(), files[0].size());
+    EXPECT_NE(files[6], files[4]);
+}
+
 TEST_F(FirmwareTest, RulesApplyInOrderAndWithheldCommandsTakeEffectLate) {
     firmware.refuse("ready", ERR_SCANNER_NOTIDLE);
     firmware.ignore("ready");
