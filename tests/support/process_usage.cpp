@@ -1,8 +1,10 @@
 #include "tests/support/process_usage.h"
 
 #ifdef _WIN32
+#define PSAPI_VERSION 2 // GetProcessMemoryInfo from kernel32
 #include <windows.h>
 
+#include <psapi.h>
 #include <tlhelp32.h>
 #else
 #include <malloc.h>
@@ -14,6 +16,8 @@ extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes();
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace kestra::test {
 namespace {
@@ -115,5 +119,33 @@ const ProcessUsage LOST_BY_EACH_LOAD{};
 ProcessUsage ProcessUsage::now() {
     return {allocatedBytes(), countHandles(), countThreads()};
 }
+
+#ifdef _WIN32
+
+// Wine takes both from the Linux process that it runs in.
+ResidentMemory ResidentMemory::now() {
+    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return {};
+    return {counters.WorkingSetSize, counters.PeakWorkingSetSize};
+}
+
+#else
+
+ResidentMemory ResidentMemory::now() {
+    constexpr size_t KIB = 1024;
+    ResidentMemory memory;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        const auto kibibytes = [&] { return std::stoull(line.substr(line.find(':') + 1)) * KIB; };
+        if (line.starts_with("VmRSS:"))
+            memory.current = kibibytes();
+        else if (line.starts_with("VmHWM:"))
+            memory.peak = kibibytes();
+    }
+    return memory;
+}
+
+#endif
 
 } // namespace kestra::test

@@ -15,6 +15,14 @@ struct ProcessUsage {
     static ProcessUsage now();
 };
 
+// The memory that the process has in RAM, with whatever a sanitizer or Wine keeps beside the program's own.
+struct ResidentMemory {
+    size_t current = 0;
+    size_t peak = 0; // the most since the process began
+
+    static ResidentMemory now();
+};
+
 // On Windows the thread runtime gives one of its own locks an event only when a thread first has to wait for it, which
 // may be at any time.
 extern const size_t LATE_HANDLES;
