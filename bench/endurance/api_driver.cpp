@@ -1,6 +1,8 @@
 #include "bench/endurance/driver.h"
 #include "client/api_functions.h"
 #include "platform/shared_buffer.h"
+#include "profile/profile_data.h"
+#include "profile/schema.h"
 #include "tests/support/sandbox.h"
 
 #include <condition_variable>
@@ -34,11 +36,13 @@ public:
     }
 
     void open() override {
-        ApiConfig_t config{.apiqueue = m_random.among(QUEUE_LIMITS)};
+        ApiConfig_t config{.apiqueue = m_fullPages ? 0 : m_random.among(QUEUE_LIMITS)};
         m_api.Config_KesApi(&config);
         change([&] { m_linkFailed = false; });
         if (const uint32_t result = m_api.ScannerConnect("endurance", KES_SCHEMA_CURRENT, KES_SCHEMA_OLDEST))
             throw std::runtime_error("ScannerConnect gave " + std::to_string(result) + ".");
+        if (m_fullPages)
+            scanAt(EnumResolution::DPI_300);
     }
 
     void close() override {
@@ -67,6 +71,12 @@ public:
         return News::Page;
     }
 
+    void scanFullPages() override { m_fullPages = true; }
+
+    // The FIFO reaches its limit and gets the rest of the sheet that is being scanned, and then the application takes
+    // one. The interface holds nothing else.
+    FullPageQueues fullPageQueues() const override { return {FIFO_LIMIT - 1, FIFO_LIMIT + 1, 0}; }
+
     void finish() override {
         discardImages();
         m_api.SetReady(false);
@@ -77,6 +87,20 @@ public:
     }
 
 private:
+    // Changes the profile in effect in the scanner, as the application's settings page would.
+    void scanAt(EnumResolution resolution) {
+        char* text = nullptr;
+        if (const uint32_t result = m_api.GetScannerSetup(&text))
+            throw std::runtime_error("GetScannerSetup gave " + std::to_string(result) + ".");
+        ProfileData profile;
+        readProfile(takeText(text), profile);
+        profile.resolution.resMode = resolution;
+        ensureOwnSchemaVersion();
+        if (const uint32_t result =
+                m_api.SetScannerSetup(SharedBuffer::fromText(writeProfile(profile)).release<char>()))
+            throw std::runtime_error("SetScannerSetup gave " + std::to_string(result) + ".");
+    }
+
     void onImage(ImageInfo_t* info, unsigned char* image) {
         const auto block = SharedBuffer::adopt(info);
         auto file = SharedBuffer::adopt(image, info->imageproperties.size);
@@ -116,6 +140,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     SharedBuffer m_image;
+    bool m_fullPages = false;
     bool m_discarding = false;
     bool m_scanning = false;
     bool m_ended = false;

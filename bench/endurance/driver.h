@@ -15,6 +15,18 @@ using Pixels = std::vector<uint8_t>;
 // What the interface has told the application.
 enum class News { Page, Complete, Failed };
 
+constexpr size_t PAGES_PER_SHEET = 2;
+
+// The API's FIFO limit, which none of the interfaces changes unless told.
+constexpr uint32_t FIFO_LIMIT = 8;
+
+// Where the queues stand while the scanner is held for an application that is slow with full pages.
+struct FullPageQueues {
+    uint32_t fewestInFifo; // as ImagesInFifo counts them, the image that is being delivered included
+    uint32_t mostInFifo;
+    size_t pagesHeld; // by the interface itself beside the FIFO, at most
+};
+
 // Creating one loads the libraries. Destroying it unloads them without a word, whatever they are doing. Where an
 // interface offers several ways, the driver picks one at random. Anything that no fault can excuse throws.
 class Driver {
@@ -36,6 +48,13 @@ public:
     // A fault may have struck just after the job was reported as complete. An interface that would tell of it at the
     // next start is told that it has been dealt with.
     virtual void dismissLateFault() {}
+
+    // From the next open on, scans A4 at 300 dpi, with the queues at their factory sizes and the largest transfers
+    // that the interface offers, as an office that scans real pages all day would.
+    virtual void scanFullPages() = 0;
+
+    // What the queues hold while an application is slow with full pages.
+    virtual FullPageQueues fullPageQueues() const = 0;
 };
 
 std::unique_ptr<Driver> makeApiDriver(Random random);

@@ -1,5 +1,6 @@
 #include "bench/endurance/driver.h"
 #include "isis/bridge/tags/tag_table.h"
+#include "isis/common/settings.h"
 #include "tests/support/isis_host.h"
 #include "tests/support/recorder.h"
 
@@ -11,6 +12,10 @@ namespace {
 using namespace isis;
 
 constexpr uint16_t REQUEST_SIZES[] = {1'000, 0x7FF0, 0xFFFF};
+constexpr int32_t FULL_PAGE_RESOLUTION = 300;
+
+// The bridge holds the scanner once this many sheets wait for the host, unless its settings say otherwise.
+constexpr size_t MAX_BUFFERS = 10;
 
 class IsisDriver final : public Driver {
 public:
@@ -27,8 +32,13 @@ public:
         if (const int outcome = m_host->open())
             throw std::runtime_error("Opening the driver gave " + std::to_string(outcome) + ".");
         m_host->setAll({{TAG_SCANTYPE, SCANTYPE_DUPLEX}, {TAG_SCANAHEAD, 1}});
-        for (const int32_t window : {-1, 1})
+        if (m_fullPages)
+            m_host->setAll({{TAG_PAGESIZE, PAGE_SIZE_A4}});
+        for (const int32_t window : {-1, 1}) {
             m_host->setAll({{TAG_WINDOW, window}, {TAG_SAMPLESPERPIXEL, 3}});
+            if (m_fullPages)
+                m_host->setAll({{TAG_XRESOLUTION, FULL_PAGE_RESOLUTION}, {TAG_YRESOLUTION, FULL_PAGE_RESOLUTION}});
+        }
     }
 
     void close() override { m_host->close(); }
@@ -50,7 +60,7 @@ public:
         const auto stack = m_host->ask<uint32_t>(PIX_DRV_STACK);
         test::IsisPage read{stack.outcome != 0 ? stack.outcome : -ISIS_NO_PAGE};
         if (stack.value == STACK_LOADED)
-            read = m_host->readPage(m_random.among(REQUEST_SIZES));
+            read = m_host->readPage(m_fullPages ? std::ranges::max(REQUEST_SIZES) : m_random.among(REQUEST_SIZES));
 
         page = std::move(read.data);
         m_complete = read.outcome == -ISIS_NO_PAGE;
@@ -69,10 +79,20 @@ public:
 
     void dismissLateFault() override { m_host->send(PIX_DRV_SCANAHEADCLEAR); }
 
+    void scanFullPages() override { m_fullPages = true; }
+
+    // The bridge takes every image at once and holds the scanner itself once enough sheets wait for the host, long
+    // before the FIFO fills: that then gets at most the rest of the sheet under way. The bridge holds the sheets in
+    // its document queue, one more that was under way when it held the scanner, and the sheet that the host reads.
+    FullPageQueues fullPageQueues() const override {
+        return {0, uint32_t{PAGES_PER_SHEET}, (MAX_BUFFERS + 1 + 1) * PAGES_PER_SHEET};
+    }
+
 private:
     Random m_random;
     std::optional<test::IsisHost> m_host;
     bool m_complete = false;
+    bool m_fullPages = false;
 };
 
 } // namespace

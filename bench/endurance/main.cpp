@@ -23,7 +23,8 @@ constexpr Choice<Rig::MakeDriver> INTERFACES[] = {
 #endif
 };
 
-constexpr Choice<void (*)(Rig&, size_t)> MODES[] = {{"pages", runPages}, {"faults", runFaults}, {"cycles", runCycles}};
+constexpr Choice<void (*)(Rig&, size_t)> MODES[] = {
+    {"pages", runPages}, {"faults", runFaults}, {"cycles", runCycles}, {"a4", runFullPages}};
 
 template <class Value, size_t N>
 Value choose(const Choice<Value> (&choices)[N], std::string_view name) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     const int count = platform::leadingInteger(argument(3));
     const int seed = platform::leadingInteger(argument(4, "1"));
     if (!makeDriver || !run || count < 1) {
-        std::fputs("Usage: endurance api|twain|isis pages|faults|cycles COUNT [SEED]\n", stderr);
+        std::fputs("Usage: endurance api|twain|isis pages|faults|cycles|a4 COUNT [SEED]\n", stderr);
         return EXIT_FAILURE;
     }
 

@@ -60,8 +60,11 @@ void Rig::fail(const std::string& reason) const {
 // Each call of the driver gets the watchdog's whole patience.
 Driver& Rig::driver() {
     m_watchdog.feed();
-    if (!m_driver)
+    if (!m_driver) {
         m_driver = m_makeDriver(m_random.branch());
+        if (m_markedPages)
+            m_driver->scanFullPages();
+    }
     return *m_driver;
 }
 
@@ -97,7 +100,18 @@ void Rig::varyScanner() {
     m_scanner.firmware().setSheetTime(m_random.among(SHEET_TIMES));
 }
 
-Ending Rig::scan(size_t pagesWanted) {
+void Rig::useFullPages() {
+    m_markedPages.emplace();
+    m_scanner.firmware().setPageSize(std::nullopt);
+    m_scanner.firmware().setSheetTime({});
+    m_scanner.firmware().repeatImages(true);
+}
+
+void Rig::loadPaper(size_t sheets) {
+    m_scanner.firmware().loadPaper(sheets, {.edit = m_markedPages ? markBitmap : decltype(simulator::Sheet::edit){}});
+}
+
+Ending Rig::scan(size_t pagesWanted, const Work& work) {
     auto& firmware = m_scanner.firmware();
     firmware.takeSentImages();
     m_outstanding.clear();
@@ -109,9 +123,13 @@ Ending Rig::scan(size_t pagesWanted) {
     Pixels page;
     microseconds pace{};
     for (size_t pages = 0;; ++pages) {
-        if (pages == 0 || random.oneIn(PAGES_PER_PACE))
-            pace = random.among(PAGE_TIMES);
-        std::this_thread::sleep_for(random.upTo(pace));
+        if (work) {
+            work(pages);
+        } else {
+            if (pages == 0 || random.oneIn(PAGES_PER_PACE))
+                pace = random.among(PAGE_TIMES);
+            std::this_thread::sleep_for(random.upTo(pace));
+        }
         if (pages == pagesWanted)
             return Ending::Abandoned;
 
@@ -128,7 +146,7 @@ Ending Rig::scan(size_t pagesWanted) {
 }
 
 void Rig::scanCleanly(size_t sheets) {
-    m_scanner.firmware().loadPaper(sheets);
+    loadPaper(sheets);
     if (scan() != Ending::Complete)
         throw std::runtime_error("A job without a fault has failed.");
     finish();
@@ -149,6 +167,13 @@ void Rig::check(const Pixels& page, size_t number) {
         throw std::runtime_error(formatText("Page %zu was not sent in this job.", number));
     const simulator::Page expected = m_outstanding.front();
     m_outstanding.pop_front();
+    if (m_markedPages) {
+        if (expected.size != FULL_PAGE) {
+            throw std::runtime_error(formatText("Page %zu has %u x %u pixels, not those of A4 at 300 dpi.", number,
+                                                expected.size.width, expected.size.height));
+        }
+        return m_markedPages->check(page, expected, number);
+    }
     if (simulator::checksum(page) != simulator::checksum(simulator::renderPage(expected))) {
         throw std::runtime_error(formatText("Page %zu is not side %u of sheet %s.", number, expected.side,
                                             std::to_string(expected.sheet).c_str()));

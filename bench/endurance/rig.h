@@ -1,19 +1,23 @@
 #pragma once
 
 #include "bench/endurance/driver.h"
+#include "bench/endurance/page_mark.h"
 #include "bench/endurance/watchdog.h"
 #include "tests/support/simulated_scanner.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
 namespace kestra::endurance {
 
-constexpr size_t PAGES_PER_SHEET = 2;
 constexpr size_t ALL_PAGES = SIZE_MAX;
 
 enum class Ending { Complete, Failed, Abandoned };
+
+// A4 at 300 dpi.
+constexpr simulator::PixelSize FULL_PAGE{2480, 3508};
 
 // The simulated scanner and one application, with the checks that hold for every job. A failed check throws.
 class Rig {
@@ -44,9 +48,22 @@ public:
     // Chooses the size of the pages and the speed of the scanner for the next job.
     void varyScanner();
 
-    // Has the application scan the paper in the feeder at a varying speed, and walk away after `pagesWanted`. Every
-    // page must be the next one that the scanner sent whole, and a job may count as complete only with all its pages.
-    Ending scan(size_t pagesWanted = ALL_PAGES);
+    // From now on the application scans A4 at 300 dpi, and the scanner, as fast as the link, renders each side once
+    // and marks every copy with its sheet and side. Call it before the libraries are loaded.
+    void useFullPages();
+
+    FullPageQueues fullPageQueues() { return driver().fullPageQueues(); }
+
+    // What the application does before it asks for the next page, given how many it has had in this job.
+    using Work = std::function<void(size_t pages)>;
+
+    // Has the application scan the paper in the feeder, at a varying speed unless it has `work` to do, and walk away
+    // after `pagesWanted`. Every page must be the next one that the scanner sent whole, and a job may count as
+    // complete only with all its pages.
+    Ending scan(size_t pagesWanted = ALL_PAGES, const Work& work = {});
+
+    // Adds sheets to the feeder, alike but for their sequence ids.
+    void loadPaper(size_t sheets);
 
     // Adds the sheets to the feeder, and scans and finishes a job that must be complete.
     void scanCleanly(size_t sheets);
@@ -65,6 +82,7 @@ private:
     const test::SimulatedScanner m_scanner;
     std::unique_ptr<Driver> m_driver;
     std::deque<simulator::Page> m_outstanding;
+    std::optional<MarkedPages> m_markedPages; // with full pages
 
     mutable std::mutex m_jobMutex;
     std::string m_job;

@@ -8,6 +8,7 @@ namespace kestra::endurance {
 namespace {
 
 constexpr TW_UINT32 BUFFER_SIZES[] = {32'768, 100'000, 1'000'000};
+constexpr int FULL_PAGE_RESOLUTION = 300;
 
 void require(const char* request, TwainResult result) {
     if (result.failed()) {
@@ -25,6 +26,11 @@ public:
         require("MSG_OPENDS", m_host.open());
         require("ICAP_PIXELTYPE", m_host.set(ICAP_PIXELTYPE, TWPT_RGB));
         require("CAP_DUPLEXENABLED", m_host.set(CAP_DUPLEXENABLED, 1));
+        if (m_fullPages) {
+            require("ICAP_SUPPORTEDSIZES", m_host.set(ICAP_SUPPORTEDSIZES, TWSS_A4));
+            require("ICAP_XRESOLUTION", m_host.set(ICAP_XRESOLUTION, FULL_PAGE_RESOLUTION));
+            require("ICAP_YRESOLUTION", m_host.set(ICAP_YRESOLUTION, FULL_PAGE_RESOLUTION));
+        }
     }
 
     void close() override {
@@ -51,7 +57,8 @@ public:
 
         TW_IMAGEINFO info{};
         require("DAT_IMAGEINFO", m_host.send(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info));
-        const auto image = m_native ? m_host.transferNative() : m_host.transferMemory(m_random.among(BUFFER_SIZES));
+        const TW_UINT32 bufferSize = m_fullPages ? std::ranges::max(BUFFER_SIZES) : m_random.among(BUFFER_SIZES);
+        const auto image = m_native ? m_host.transferNative() : m_host.transferMemory(bufferSize);
         if (image.result.code != TWRC_XFERDONE)
             return News::Failed;
         m_state = State::Transferring;
@@ -71,6 +78,11 @@ public:
         disable();
     }
 
+    void scanFullPages() override { m_fullPages = true; }
+
+    // As with the API, but the source keeps the image that the application is to take next in a slot of its own.
+    FullPageQueues fullPageQueues() const override { return {FIFO_LIMIT - 1, FIFO_LIMIT + 1, 1}; }
+
 private:
     enum class State { Open, Enabled, TransferReady, Transferring };
 
@@ -83,6 +95,7 @@ private:
     test::TwainHost m_host;
     State m_state = State::Open;
     bool m_native = true;
+    bool m_fullPages = false;
 };
 
 } // namespace
