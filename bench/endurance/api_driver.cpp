@@ -73,9 +73,9 @@ public:
 
     void scanFullPages() override { m_fullPages = true; }
 
-    // The FIFO reaches its limit and gets the rest of the sheet that is being scanned, and then the application takes
-    // one. The interface holds nothing else.
-    FullPageQueues fullPageQueues() const override { return {FIFO_LIMIT - 1, FIFO_LIMIT + 1, 0}; }
+    // The FIFO goes below its limit when the application takes an image, and beyond it by what arrives after the
+    // brake. The interface holds nothing else.
+    FullPageQueues fullPageQueues() const override { return {FIFO_LIMIT - 1, FIFO_LIMIT + BEYOND_HOLD, 0}; }
 
     void finish() override {
         discardImages();

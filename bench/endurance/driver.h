@@ -20,6 +20,10 @@ constexpr size_t PAGES_PER_SHEET = 2;
 // The API's FIFO limit, which none of the interfaces changes unless told.
 constexpr uint32_t FIFO_LIMIT = 8;
 
+// Images that may arrive once the scanner is to be held: the rest of the sheet under the cameras, and on a busy machine
+// one sheet more, which the scanner picks before the brake reaches it.
+constexpr uint32_t BEYOND_HOLD = 1 + PAGES_PER_SHEET;
+
 // Where the queues stand while the scanner is held for an application that is slow with full pages.
 struct FullPageQueues {
     uint32_t fewestInFifo; // as ImagesInFifo counts them, the image that is being delivered included

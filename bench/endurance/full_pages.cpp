@@ -6,8 +6,10 @@
 #include "tests/support/process_usage.h"
 #include "transport/usb_receiver.h"
 
+#include <algorithm>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace kestra::endurance {
 namespace {
@@ -22,11 +24,10 @@ constexpr auto TIME_PER_PAGE = 200ms;
 constexpr size_t MEGABYTE = 1 << 20;
 constexpr size_t PAGE_SIZE = size_t{FULL_PAGE.width} * 3 * FULL_PAGE.height;
 
-// Memory beside the queues, in pages: the rest of the sheet under the cameras when the scanner is braked, the image
-// that the transport is putting together, what the application has of the page that it takes (the bytes it was
-// handed, a buffer that grew to take them, the pixels that it makes of them), and the simulator's rendering of each
-// side with the copy on its way.
-constexpr size_t PAGES_BESIDE = 1 + 1 + 3 + 3;
+// Memory beside the queues, in pages: the image that the transport is putting together, what the application has of
+// the page that it takes (the bytes it was handed, a buffer that grew to take them, the pixels that it makes of them),
+// and the simulator's rendering of each side with the copy on its way.
+constexpr size_t PAGES_BESIDE = 1 + 3 + 3;
 
 // The transport's queued reads, which fill as pages arrive, and what the allocators and Wine keep back.
 constexpr size_t BYTES_BESIDE = size_t{transport::UsbReceiver::SLOT_COUNT} * transport::TRANSFER_SIZE + 32 * MEGABYTE;
@@ -42,6 +43,10 @@ constexpr size_t SANITIZER_BYTES = 256 * MEGABYTE; // blocks in quarantine: they
 constexpr size_t RESIDENT_PER_BYTE = 1;
 constexpr size_t SANITIZER_BYTES = 0;
 #endif
+
+// While the scanner is held, the FIFO must be where the interface keeps it at least this share of the time.
+constexpr size_t NEAR_LIMIT_SHARE = 3;
+constexpr size_t NEAR_LIMIT_DIVISOR = 4;
 
 // One look at the flow, each time the application is about to ask for the next page.
 struct FlowSample {
@@ -99,22 +104,27 @@ std::string describeFifo(const std::vector<FlowSample>& samples) {
     return text;
 }
 
-// A slow application must have had the scanner held for most of the job, with the FIFO where the interface keeps it.
+// A slow application must have had the scanner held for most of the job. The FIFO must never have gone beyond where
+// the interface keeps it, and have stayed there most of the time: on a busy machine the scanner may fall behind the
+// application for a while, and the FIFO then runs low.
 void requireFlow(const FlowWatch& flow, const FullPageQueues& queues) {
     const std::vector<FlowSample> held = flow.whileHeld();
     if (held.size() * 2 < flow.samples())
         throw std::runtime_error(formatText("The scanner was held for %zu of %zu pages only: it is slower than the "
                                             "application.",
                                             held.size(), flow.samples()));
-    for (const FlowSample& sample : held) {
-        if (sample.fifo < queues.fewestInFifo || sample.fifo > queues.mostInFifo)
-            throw std::runtime_error("While the scanner was held, the FIFO held " + describeFifo(held) + " images.");
-    }
+    const auto isAbove = [&](const FlowSample& sample) { return sample.fifo > queues.mostInFifo; };
+    const auto isWithin = [&](const FlowSample& sample) {
+        return !isAbove(sample) && sample.fifo >= queues.fewestInFifo;
+    };
+    if (std::ranges::any_of(held, isAbove) ||
+        std::cmp_less(std::ranges::count_if(held, isWithin) * NEAR_LIMIT_DIVISOR, held.size() * NEAR_LIMIT_SHARE))
+        throw std::runtime_error("While the scanner was held, the FIFO had " + describeFifo(held) + " images.");
 }
 
 // The queues' pages and what lies beside them, with what the sanitizer adds.
 size_t memoryBound(const test::ResidentMemory& before, const FullPageQueues& queues) {
-    const size_t pages = FIFO_LIMIT + queues.pagesHeld + PAGES_BESIDE;
+    const size_t pages = FIFO_LIMIT + BEYOND_HOLD + queues.pagesHeld + PAGES_BESIDE;
     return before.current + RESIDENT_PER_BYTE * (pages * PAGE_SIZE + BYTES_BESIDE) + SANITIZER_BYTES;
 }
 

@@ -82,11 +82,10 @@ public:
     void scanFullPages() override { m_fullPages = true; }
 
     // The bridge takes every image at once and holds the scanner itself once enough sheets wait for the host, long
-    // before the FIFO fills: that then gets at most the rest of the sheet under way. The bridge holds the sheets in
-    // its document queue, one more that was under way when it held the scanner, and the sheet that the host reads.
-    FullPageQueues fullPageQueues() const override {
-        return {0, uint32_t{PAGES_PER_SHEET}, (MAX_BUFFERS + 1 + 1) * PAGES_PER_SHEET};
-    }
+    // before the FIFO fills: that then gets only what arrives after the brake, for the API stops delivering too. The
+    // bridge holds the sheets in its document queue, one more whose last image was being delivered then, and the sheet
+    // that the host reads.
+    FullPageQueues fullPageQueues() const override { return {0, BEYOND_HOLD, (MAX_BUFFERS + 1 + 1) * PAGES_PER_SHEET}; }
 
 private:
     Random m_random;

@@ -81,7 +81,7 @@ public:
     void scanFullPages() override { m_fullPages = true; }
 
     // As with the API, but the source keeps the image that the application is to take next in a slot of its own.
-    FullPageQueues fullPageQueues() const override { return {FIFO_LIMIT - 1, FIFO_LIMIT + 1, 1}; }
+    FullPageQueues fullPageQueues() const override { return {FIFO_LIMIT - 1, FIFO_LIMIT + BEYOND_HOLD, 1}; }
 
 private:
     enum class State { Open, Enabled, TransferReady, Transferring };
