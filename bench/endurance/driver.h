@@ -3,6 +3,8 @@
 
 #include "bench/endurance/random.h"
 #include "protocol/bytes.h"
+#include "simulator/pages/page.h"
+#include "transport/usb_receiver.h"
 
 #include <memory>
 #include <vector>
@@ -17,12 +19,20 @@ enum class News { Page, Complete, Failed };
 
 constexpr size_t PAGES_PER_SHEET = 2;
 
+// A4 at 300 dpi in colour, as a full page.
+constexpr int FULL_PAGE_RESOLUTION = 300;
+constexpr simulator::PixelSize FULL_PAGE{2480, 3508};
+constexpr size_t FULL_PAGE_SIZE = size_t{FULL_PAGE.width} * 3 * FULL_PAGE.height;
+
 // The API's FIFO limit, which none of the interfaces changes unless told.
 constexpr uint32_t FIFO_LIMIT = 8;
 
-// Images that may arrive once the scanner is to be held: the rest of the sheet under the cameras, and on a busy machine
-// one sheet more, which the scanner picks before the brake reaches it.
-constexpr uint32_t BEYOND_HOLD = 1 + PAGES_PER_SHEET;
+// The transport's queued reads, which take in what the scanner sends before the API has heard of it.
+constexpr size_t TRANSPORT_READS = size_t{transport::UsbReceiver::SLOT_COUNT} * transport::TRANSFER_SIZE;
+
+// Full pages that may still come once the API has sent "brake": the rest of the sheet under the cameras, and those that
+// the transport's reads had already taken in, for the API counts an image only once it is whole.
+constexpr uint32_t BEYOND_HOLD = 1 + (TRANSPORT_READS + FULL_PAGE_SIZE - 1) / FULL_PAGE_SIZE;
 
 // Where the queues stand while the scanner is held for an application that is slow with full pages.
 struct FullPageQueues {

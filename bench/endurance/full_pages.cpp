@@ -4,7 +4,6 @@
 #include "client/api_functions.h"
 #include "platform/text.h"
 #include "tests/support/process_usage.h"
-#include "transport/usb_receiver.h"
 
 #include <algorithm>
 #include <map>
@@ -22,7 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto TIME_PER_PAGE = 200ms;
 
 constexpr size_t MEGABYTE = 1 << 20;
-constexpr size_t PAGE_SIZE = size_t{FULL_PAGE.width} * 3 * FULL_PAGE.height;
 
 // Memory beside the queues, in pages: the image that the transport is putting together, what the application has of
 // the page that it takes (the bytes it was handed, a buffer that grew to take them, the pixels that it makes of them),
@@ -30,7 +28,7 @@ constexpr size_t PAGE_SIZE = size_t{FULL_PAGE.width} * 3 * FULL_PAGE.height;
 constexpr size_t PAGES_BESIDE = 1 + 3 + 3;
 
 // The transport's queued reads, which fill as pages arrive, and what the allocators and Wine keep back.
-constexpr size_t BYTES_BESIDE = size_t{transport::UsbReceiver::SLOT_COUNT} * transport::TRANSFER_SIZE + 32 * MEGABYTE;
+constexpr size_t BYTES_BESIDE = TRANSPORT_READS + 32 * MEGABYTE;
 
 // What a sanitizer keeps in memory beside the program's own.
 #if defined(__SANITIZE_THREAD__)
@@ -56,6 +54,10 @@ struct FlowSample {
     bool feeding = false; // the scanner still had paper
 };
 
+size_t countOf(const std::vector<std::string>& commands, std::string_view command) {
+    return static_cast<size_t>(std::ranges::count(commands, command));
+}
+
 // Watches the API that the interface has loaded, and the scanner.
 class FlowWatch {
 public:
@@ -66,13 +68,22 @@ public:
         m_firmware.clearCommands();
     }
 
-    // Once the scanner has been held, the commands must alternate.
     void note() {
-        const FlowSample sample{m_functions.ImagesInFifo(), m_firmware.commands("brake").size(),
-                                m_firmware.commands("continue").size(), m_firmware.status().sheetsInFeeder > 0};
-        if (sample.brakes != sample.continues && sample.brakes != sample.continues + 1)
-            throw std::runtime_error("The scanner has had \"brake\" and \"continue\" out of turn.");
-        m_samples.push_back(sample);
+        const std::vector<std::string> commands = m_firmware.commands(); // one look, so that the counts agree
+        m_samples.push_back({m_functions.ImagesInFifo(), countOf(commands, "brake"), countOf(commands, "continue"),
+                             m_firmware.status().sheetsInFeeder > 0});
+    }
+
+    // "brake" and "continue" must alternate, beginning with "brake".
+    void requireAlternation() const {
+        std::vector<std::string> commands = m_firmware.commands();
+        std::erase_if(commands, [](const std::string& command) { return command != "brake" && command != "continue"; });
+        for (size_t index = 0; index < commands.size(); ++index) {
+            if (commands[index] != (index % 2 == 0 ? "brake" : "continue")) {
+                throw std::runtime_error(formatText("Brake command %zu of %zu was \"%s\".", index + 1, commands.size(),
+                                                    commands[index].c_str()));
+            }
+        }
     }
 
     // From the first brake until the feeder runs empty, after which the FIFO can only drain.
@@ -108,6 +119,7 @@ std::string describeFifo(const std::vector<FlowSample>& samples) {
 // the interface keeps it, and have stayed there most of the time: on a busy machine the scanner may fall behind the
 // application for a while, and the FIFO then runs low.
 void requireFlow(const FlowWatch& flow, const FullPageQueues& queues) {
+    flow.requireAlternation();
     const std::vector<FlowSample> held = flow.whileHeld();
     if (held.size() * 2 < flow.samples())
         throw std::runtime_error(formatText("The scanner was held for %zu of %zu pages only: it is slower than the "
@@ -125,7 +137,7 @@ void requireFlow(const FlowWatch& flow, const FullPageQueues& queues) {
 // The queues' pages and what lies beside them, with what the sanitizer adds.
 size_t memoryBound(const test::ResidentMemory& before, const FullPageQueues& queues) {
     const size_t pages = FIFO_LIMIT + BEYOND_HOLD + queues.pagesHeld + PAGES_BESIDE;
-    return before.current + RESIDENT_PER_BYTE * (pages * PAGE_SIZE + BYTES_BESIDE) + SANITIZER_BYTES;
+    return before.current + RESIDENT_PER_BYTE * (pages * FULL_PAGE_SIZE + BYTES_BESIDE) + SANITIZER_BYTES;
 }
 
 } // namespace

@@ -12,7 +12,6 @@ namespace {
 using namespace isis;
 
 constexpr uint16_t REQUEST_SIZES[] = {1'000, 0x7FF0, 0xFFFF};
-constexpr int32_t FULL_PAGE_RESOLUTION = 300;
 
 // The bridge holds the scanner once this many sheets wait for the host, unless its settings say otherwise.
 constexpr size_t MAX_BUFFERS = 10;

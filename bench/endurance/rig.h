@@ -16,9 +16,6 @@ constexpr size_t ALL_PAGES = SIZE_MAX;
 
 enum class Ending { Complete, Failed, Abandoned };
 
-// A4 at 300 dpi.
-constexpr simulator::PixelSize FULL_PAGE{2480, 3508};
-
 // The simulated scanner and one application, with the checks that hold for every job. A failed check throws.
 class Rig {
 public:

@@ -8,7 +8,6 @@ namespace kestra::endurance {
 namespace {
 
 constexpr TW_UINT32 BUFFER_SIZES[] = {32'768, 100'000, 1'000'000};
-constexpr int FULL_PAGE_RESOLUTION = 300;
 
 void require(const char* request, TwainResult result) {
     if (result.failed()) {
