@@ -5,7 +5,7 @@
 #include "TW_DS/twain/names.h"
 #include "platform/text.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 ApplicationState::ApplicationState()
     : m_source{.Version = {.MajorNum = 2, .MinorNum = 101, .Language = TWLG_USA, .Country = TWCY_USA},
@@ -101,4 +101,4 @@ ApplicationState::Pause::~Pause() {
     m_state.takeTurn(m_origin);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

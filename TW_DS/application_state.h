@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Where the source stands with its application: the stage, the two identities, and whose turn it is.
 //
@@ -87,4 +87,4 @@ private:
     platform::MessageLoop m_enabledFrom GUARDED_BY(m_mutex);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace kestra {
+namespace kestra::twain {
 
 enum class Stream { Color, Gray, Bitonal };
 
@@ -33,4 +33,4 @@ constexpr std::array<Camera, 9> CAMERAS{{
     {Stream::Bitonal, CameraSide::Bottom},
 }};
 
-} // namespace kestra
+} // namespace kestra::twain

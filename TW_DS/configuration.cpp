@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 int daysOf(const std::string& dailyLog) {
@@ -66,4 +66,4 @@ std::optional<Configuration> Configuration::parse(std::string_view text) {
     return result;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The data source's keys of config.ini, under their own names. docs/twain.md explains them.
 struct Configuration {
@@ -42,4 +42,4 @@ struct Configuration {
     static std::optional<Configuration> parse(std::string_view text);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

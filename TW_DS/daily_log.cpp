@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,4 +55,4 @@ std::vector<std::string> removeOldLogFiles(const fs::path& file, int days, const
     return notes;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

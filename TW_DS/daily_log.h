@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 
 std::filesystem::path dailyLogFile(const std::filesystem::path& file, const platform::LocalTime& now);
 
 // Deletes the files of the days that ended more than `days` whole days ago. Returns a line for the log about each.
 std::vector<std::string> removeOldLogFiles(const std::filesystem::path& file, int days, const platform::LocalTime& now);
 
-} // namespace kestra
+} // namespace kestra::twain

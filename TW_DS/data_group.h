@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Answers the triplets of one data argument type.
 class BaseDataArgument {
@@ -59,4 +59,4 @@ private:
     Handlers m_handlers;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

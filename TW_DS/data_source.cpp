@@ -7,7 +7,7 @@
 #include "TW_DS/twain/names.h"
 #include "platform/text.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 DataSource::DataSource(Configuration configuration, const std::filesystem::path& folder)
     : m_configuration(std::move(configuration)),
@@ -131,4 +131,4 @@ void DataSource::profileListRequested() {
     m_capabilities.table().get<CapScannerProfileGetList>().clear();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TW_DS/job/scan_control.h"
+#include "TW_DS/job/job_control.h"
 #include "TW_DS/job/settings_editor.h"
 #include "TW_DS/manager/dat_entrypoint.h"
 #include "TW_DS/triplets/dat_capabilities.h"
@@ -15,14 +15,14 @@
 
 #include <kestra/twain_custom.h>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The whole data source: it owns the parts, joins them up, and hands each triplet to its handler.
 //
 // Three kinds of thread meet in it. The application's send triplets, one at a time (ApplicationState). The API's bring
 // images and control messages; they send no command, run no code of the application's and never wait for a triplet,
-// except that an image waits for the slot (ImageSlot). The source's own carry the notifications (Notifier) and wait for
-// a scan to stop (ScanStopper).
+// except that an image waits for the slot (TransferSlot). The source's own carry the notifications (Notifier) and wait
+// for a scan to stop (ScanStopper).
 //
 // Lock order (lock_order.h): the turn, the API's control messages, the image slot or the settings editor, the device
 // events, then any one leaf, and the log.
@@ -58,13 +58,13 @@ private:
     DatEntrypoint m_manager{m_state};
     Notifier m_notifier{m_manager};
     KestraScannerInterface m_scanner;
-    ProfileExchange m_profiles;
+    SourceProfile m_profiles;
     DatCapabilities m_capabilities;
     DatDeviceEvents m_events;
-    ImageSlot m_slot;
+    TransferSlot m_slot;
 
     const SourceContext m_source;
-    ScanControl m_control{m_source};
+    JobControl m_control{m_source};
     SettingsEditor m_editor{m_source};
 
     DatCustomdsdata m_customData{m_source};
@@ -93,4 +93,4 @@ private:
     DataGroup m_imageGroup;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

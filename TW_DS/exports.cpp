@@ -1,12 +1,13 @@
-#include "TW_DS/library.h"
 #include "TW_DS/log.h"
+#include "TW_DS/source_library.h"
 #include "platform/library.h"
 
 using namespace kestra;
+using namespace kestra::twain;
 
 namespace {
 
-constinit platform::Resident<Library> library;
+constinit platform::Resident<SourceLibrary> library;
 
 } // namespace
 

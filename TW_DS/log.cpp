@@ -7,7 +7,7 @@
 #define SPDLOG_NO_TLS
 #include <spdlog/sinks/basic_file_sink.h>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 // The log comes after every other lock.
@@ -61,4 +61,4 @@ void writeLogRecord(Severity severity, std::string_view text) noexcept {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

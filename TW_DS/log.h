@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace kestra {
+namespace kestra::twain {
 
 enum class Severity { Trace, Debug, Info, Warning, Error, Fatal };
 
@@ -70,4 +70,4 @@ inline void logFault(const platform::Fault& fault) {
     logError("Unexpected failure: ", fault.what());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,10 +3,10 @@
 #include "TW_DS/CapabilityDef/capability_table.h"
 #include "TW_DS/application_state.h"
 #include "TW_DS/configuration.h"
-#include "TW_DS/image/image_slot.h"
+#include "TW_DS/image/transfer_slot.h"
 #include "TW_DS/manager/memory_interface.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // The parts of the data source that the handlers of its triplets work with. All of them outlive the handlers.
 struct SourceContext {
@@ -16,9 +16,9 @@ struct SourceContext {
     Notifier& notifier;
     DatDeviceEvents& events;
     KestraScannerInterface& scanner;
-    ProfileExchange& profiles;
+    SourceProfile& profiles;
     const CapabilityTable& capabilities;
-    ImageSlot& slot;
+    TransferSlot& slot;
 
     // The live value of a capability that can always be read.
     Number valueOf(TW_UINT16 capability) const { return capabilities.currentNumber(capability).value_or(0); }
@@ -29,4 +29,4 @@ struct SourceContext {
     }
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kestra {
+namespace kestra::twain {
 
 // The data source's own stages. They are TWAIN's states with one more in the middle, so that from DsEnabled on the
 // numbers are one higher than the standard's.
@@ -15,4 +15,4 @@ enum class Stage {
     Xferring,  // the application has begun to take the image
 };
 
-} // namespace kestra
+} // namespace kestra::twain

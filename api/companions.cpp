@@ -11,7 +11,7 @@ Companions::~Companions() {
         m_callbacks.forgetUi();
 }
 
-uint32_t Companions::load(const Settings& settings) {
+uint32_t Companions::load(const LibraryPaths& settings) {
     m_transport = platform::Module::load(settings.transportLibrary);
     if (!m_transport)
         return ERR_KESUSB;

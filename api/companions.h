@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/callbacks.h"
-#include "api/settings.h"
+#include "api/library_paths.h"
 #include "platform/module.h"
 #include "protocol/transport_exports.h"
 
@@ -19,7 +19,7 @@ public:
     ~Companions();
 
     // Loads and binds both, and gives the result for ScannerConnect. The settings library need not be there.
-    uint32_t load(const Settings& settings);
+    uint32_t load(const LibraryPaths& settings);
 
     protocol::TransportFunctions usb;
 

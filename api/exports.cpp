@@ -132,7 +132,7 @@ void platform::onLibraryLoad() {
     clearNumericErrors();
     setTraceSink([](std::string_view line) { std::printf("%.*s\n", static_cast<int>(line.size()), line.data()); });
     setOwnSchemaVersion(CURRENT_SCHEMA_VERSION);
-    library.create(Settings::read(ownModulePath().parent_path()), Library::EntryPoints{DataInCBImg, DataInCBCmd});
+    library.create(LibraryPaths::read(ownModulePath().parent_path()), Library::EntryPoints{DataInCBImg, DataInCBCmd});
 }
 
 void platform::onLibraryUnload() {

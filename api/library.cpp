@@ -22,7 +22,7 @@ constexpr unsigned MAX_CONVERTERS = 4;
 
 } // namespace
 
-Library::Library(Settings theSettings, EntryPoints entryPoints, const Timing& theTiming)
+Library::Library(LibraryPaths theSettings, EntryPoints entryPoints, const Timing& theTiming)
     : settings(std::move(theSettings)), timing(theTiming), m_entryPoints(entryPoints) {}
 
 Library::~Library() {

@@ -4,10 +4,10 @@
 #include "api/commands/dispatcher.h"
 #include "api/companions.h"
 #include "api/images/image_pipeline.h"
+#include "api/library_paths.h"
 #include "api/lock_order.h"
 #include "api/profiles/profile_editor.h"
 #include "api/profiles/profile_exchange.h"
-#include "api/settings.h"
 #include "api/timing.h"
 #include "api/transfer/file_sender.h"
 #include "platform/mutex.h"
@@ -36,7 +36,7 @@ public:
     };
 
     // Starts no thread and loads no library. `timing` must outlive the library.
-    Library(Settings settings, EntryPoints entryPoints, const Timing& timing = DEFAULT_TIMING);
+    Library(LibraryPaths settings, EntryPoints entryPoints, const Timing& timing = DEFAULT_TIMING);
 
     // Ends a connection without a word to the scanner or to the host, whose callbacks may be gone by now.
     ~Library();
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<const Companions> companions() const;
 
     // The parts, each after those that it uses.
-    const Settings settings;
+    const LibraryPaths settings;
     const Timing& timing;
     CallbackLog log{"[KesAPI] ", CallbackLog::Delivery::Concurrent};
     Callbacks callbacks{log};

@@ -7,6 +7,8 @@
 #include "tests/support/twain_host.h"
 
 namespace kestra::bench {
+
+using namespace kestra::twain;
 namespace {
 
 // The application's buffer for memory transfers, which it keeps from strip to strip and page to page.

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace kestra;
+using namespace kestra::twain;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -92,4 +92,4 @@ TwainResult ArrayCapability::answer(TW_CAPABILITY& capability, const std::vector
     return ContainerBuilder<Number>{context().memory, capability, m_type}.buildArray(values);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 #include "TW_DS/CapabilityDef/base_capability.h"
 #include "platform/mutex.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // A list of allowed values, in any order and with repeats.
 class ArrayCapability : public BaseCapability {
@@ -42,4 +42,4 @@ private:
     std::vector<Number> m_currentvalues GUARDED_BY(m_mutex);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 
 constexpr TwainResult BAD_VALUE = failure(TWCC_BADVALUE);
 // Not possible with the other capabilities as they are now.
@@ -58,4 +58,4 @@ public:
     virtual TwainResult setValues(const std::vector<Number>& values) = 0;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

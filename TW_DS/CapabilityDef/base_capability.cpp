@@ -3,7 +3,7 @@
 #include "TW_DS/CapabilityDef/capability_context.h"
 #include "TW_DS/log.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -122,4 +122,4 @@ template class GenericCapability<float>;
 template class GenericCapability<std::string>;
 template class GenericCapability<TW_HANDLE>;
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace kestra {
+namespace kestra::twain {
 
 struct CapabilityContext;
 
@@ -114,4 +114,4 @@ extern template class GenericCapability<float>;
 extern template class GenericCapability<std::string>;
 extern template class GenericCapability<TW_HANDLE>;
 
-} // namespace kestra
+} // namespace kestra::twain

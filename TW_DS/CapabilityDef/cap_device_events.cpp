@@ -7,7 +7,7 @@
 
 #include <kestra/twain_custom.h>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -83,4 +83,4 @@ void CapDeviceEvents::disarm() {
     context().scanner.ScanContinue();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

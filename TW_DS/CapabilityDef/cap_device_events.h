@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/array_capability.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // The device events that the application wants to hear of, sorted and without repeats. Selecting KESDE_START arms the
 // scanner, so that the operator can start a scan at the device; deselecting it disarms the scanner.
@@ -23,4 +23,4 @@ private:
     void disarm();
 };
 
-} // namespace kestra
+} // namespace kestra::twain

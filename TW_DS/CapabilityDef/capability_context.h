@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 class CameraManager;
 class CapabilityTable;
 class KestraScannerInterface;
 class MemoryInterface;
-class ProfileExchange;
+class SourceProfile;
 struct Configuration;
 
 // What the capabilities need of the parts of the data source that stand above them. It is called on the thread of the
@@ -57,7 +57,7 @@ struct CapabilityServices {
     const Configuration& configuration;
     MemoryInterface& memory;
     KestraScannerInterface& scanner;
-    ProfileExchange& profiles;
+    SourceProfile& profiles;
     CapabilityHost& host;
 };
 
@@ -66,4 +66,4 @@ struct CapabilityContext : CapabilityServices {
     CameraManager& cameras;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

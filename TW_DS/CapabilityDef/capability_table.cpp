@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-namespace kestra {
+namespace kestra::twain {
 
 void CapabilityTable::add(TW_UINT16 number, std::unique_ptr<BaseCapability> capability) {
     assert(find(number) == nullptr);
@@ -21,4 +21,4 @@ std::optional<Number> CapabilityTable::currentNumber(TW_UINT16 number) const {
     return value;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

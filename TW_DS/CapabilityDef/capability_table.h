@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The capabilities by number. No entry comes or goes once the data source has started, so any thread may look one up.
 class CapabilityTable {
@@ -40,4 +40,4 @@ private:
     Entries m_entries;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -127,4 +127,4 @@ template struct ContainerBuilder<float>;
 template struct ContainerBuilder<std::string>;
 template struct ContainerBuilder<TW_HANDLE>;
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 
 template <class T>
 struct Bounds {
@@ -69,4 +69,4 @@ struct ContainerBuilder {
 // The answer to MSG_QUERYSUPPORT.
 TwainResult buildSupportMask(MemoryInterface& memory, TW_CAPABILITY& capability, TW_UINT16 mask);
 
-} // namespace kestra
+} // namespace kestra::twain

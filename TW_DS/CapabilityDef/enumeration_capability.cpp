@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 
 template <class T>
 EnumerationCapability<T>::EnumerationCapability(const CapabilityContext& context, ItemType<T> type,
@@ -197,4 +197,4 @@ template class EnumerationCapability<Number>;
 template class EnumerationCapability<float>;
 template class EnumerationCapability<std::string>;
 
-} // namespace kestra
+} // namespace kestra::twain

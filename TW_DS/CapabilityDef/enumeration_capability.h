@@ -3,7 +3,7 @@
 #include "TW_DS/CapabilityDef/base_capability.h"
 #include "platform/mutex.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // One value out of a list, which MSG_SETCONSTRAINT narrows and a reset restores.
 //
@@ -66,4 +66,4 @@ extern template class EnumerationCapability<Number>;
 extern template class EnumerationCapability<float>;
 extern template class EnumerationCapability<std::string>;
 
-} // namespace kestra
+} // namespace kestra::twain

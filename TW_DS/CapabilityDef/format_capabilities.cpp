@@ -1,9 +1,9 @@
 #include "TW_DS/CapabilityDef/format_capabilities.h"
 
 #include "TW_DS/CapabilityDef/capability_context.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -60,4 +60,4 @@ void CapCameraEnabled::cameraSideChanged(Number side) {
         replaceLists({true});
 }
 
-} // namespace kestra
+} // namespace kestra::twain

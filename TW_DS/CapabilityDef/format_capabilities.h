@@ -3,7 +3,7 @@
 
 #include "TW_DS/CapabilityDef/enumeration_capability.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class CapBitdepth final : public EnumerationCapability<Number> {
 public:
@@ -50,4 +50,4 @@ public:
     void cameraSideChanged(Number side);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

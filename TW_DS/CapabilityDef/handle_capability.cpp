@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -72,4 +72,4 @@ TwainResult HandleCapability::answer(TW_CAPABILITY& capability, TW_HANDLE text) 
     return result;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/one_value_capability.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // A text of any length, in a block of the manager's memory. Every answer is a new block, which the application frees.
 // A block that the application sends stays its own. The default is the empty text.
@@ -18,4 +18,4 @@ private:
     TwainResult answer(TW_CAPABILITY& capability, TW_HANDLE text);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

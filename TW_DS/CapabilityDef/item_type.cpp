@@ -7,7 +7,7 @@
 #include <sstream>
 #include <type_traits>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -131,4 +131,4 @@ template struct ItemType<float>;
 template struct ItemType<std::string>;
 template struct ItemType<TW_HANDLE>;
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Every whole number and every switch. It holds each of TWAIN's integer types, so no sum or comparison wraps around.
 using Number = int64_t;
@@ -65,4 +65,4 @@ constexpr ItemType<TW_HANDLE> HANDLE{TWTY_HANDLE, sizeof(TW_HANDLE)};
 
 } // namespace item
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 
 template <class T>
 OneValueCapability<T>::OneValueCapability(const CapabilityContext& context, ItemType<T> type, TW_UINT16 supportMask,
@@ -44,4 +44,4 @@ template class OneValueCapability<float>;
 template class OneValueCapability<std::string>;
 template class OneValueCapability<TW_HANDLE>;
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/base_capability.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // A single value with no list or range around it. Only the adaptor can refuse one.
 template <class T>
@@ -30,4 +30,4 @@ extern template class OneValueCapability<float>;
 extern template class OneValueCapability<std::string>;
 extern template class OneValueCapability<TW_HANDLE>;
 
-} // namespace kestra
+} // namespace kestra::twain

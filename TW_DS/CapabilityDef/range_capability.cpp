@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -117,4 +117,4 @@ TwainResult RangeCapability<T>::selectValue(T value, Cause cause) {
 template class RangeCapability<Number>;
 template class RangeCapability<float>;
 
-} // namespace kestra
+} // namespace kestra::twain

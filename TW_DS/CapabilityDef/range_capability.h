@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/base_capability.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // A number between two bounds, in whole steps. MSG_SETCONSTRAINT narrows the range and a reset restores it. A value
 // between two steps is rounded, and the answer is TWRC_CHECKSTATUS.
@@ -35,4 +35,4 @@ private:
 extern template class RangeCapability<Number>;
 extern template class RangeCapability<float>;
 
-} // namespace kestra
+} // namespace kestra::twain

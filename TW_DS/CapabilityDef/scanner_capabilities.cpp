@@ -3,9 +3,9 @@
 #include "TW_DS/CapabilityDef/capability_context.h"
 #include "TW_DS/CapabilityDef/value_list.h"
 #include "TW_DS/log.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 CapScannerProfileGetList::CapScannerProfileGetList(const CapabilityContext& context, Adaptor adaptor)
     : EnumerationCapability(context, item::STR255, SETTABLE, {REMOTE_PROFILE_NAME}, REMOTE_PROFILE_NAME,
@@ -54,4 +54,4 @@ private:
 CapScannerError::CapScannerError(const CapabilityContext& context)
     : OneValueCapability(context, item::UINT16, READ_ONLY, 0, std::make_unique<ErrorAdaptor>(*this)) {}
 
-} // namespace kestra
+} // namespace kestra::twain

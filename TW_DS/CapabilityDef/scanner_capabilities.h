@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The names of the profiles that can be selected. Any thread may call the functions declared here.
 class CapScannerProfileGetList final : public EnumerationCapability<std::string> {
@@ -43,4 +43,4 @@ private:
     std::atomic<TW_UINT16> m_lastError = 0;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/capability_table.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 CapSupportedCaps::CapSupportedCaps(const CapabilityContext& context)
     : ArrayCapability(context, item::UINT16, READ_ONLY, {}, {}, nullptr) {}
@@ -20,4 +20,4 @@ void CapSupportedDats::addDataGroup(TW_UINT32 group, const std::vector<TW_UINT16
         append(group << 16 | type);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 
 #include "TW_DS/CapabilityDef/array_capability.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class CapabilityTable;
 
@@ -27,4 +27,4 @@ public:
     void addDataGroup(TW_UINT32 group, const std::vector<TW_UINT16>& dataArgumentTypes);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

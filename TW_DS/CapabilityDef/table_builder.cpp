@@ -4,9 +4,9 @@
 #include "TW_DS/CapabilityDef/capability_table.h"
 #include "TW_DS/CapabilityDef/handle_capability.h"
 #include "TW_DS/CapabilityDef/range_capability.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -125,4 +125,4 @@ template void TableBuilder::enumeration(TW_UINT16, ItemType<float>, TW_UINT16, s
 template void TableBuilder::range(TW_UINT16, ItemType<Number>, TW_UINT16, Bounds<Number>, Number, Binding<Number>);
 template void TableBuilder::range(TW_UINT16, ItemType<float>, TW_UINT16, Bounds<float>, float, Binding<float>);
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -13,7 +13,7 @@
 
 #include <type_traits>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Where a capability's value lives: in the capability alone, in a field of the profile, or behind an adaptor.
 template <class T>
@@ -96,4 +96,4 @@ private:
     const CapabilityContext& m_context;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

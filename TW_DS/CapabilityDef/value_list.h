@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Of the first entry equal to `value`, or the list's size.
 template <class T>
@@ -22,4 +22,4 @@ bool containsAll(const std::vector<T>& list, const std::vector<T>& values) {
     return std::all_of(values.begin(), values.end(), [&](const T& value) { return contains(list, value); });
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -7,7 +7,7 @@
 #include "TW_DS/configuration.h"
 #include "TW_DS/log.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -159,4 +159,4 @@ TwainResult IccAdaptor::set(const Number& value, Cause cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/value_adaptors.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Reads the kind of the enabled streams. Writing leaves only that kind enabled, on the current camera side.
 class PixelTypeAdaptor final : public NumberAdaptor {
@@ -86,4 +86,4 @@ public:
     TwainResult set(const Number& value, Cause cause) override;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,11 +2,11 @@
 
 #include "TW_DS/CapabilityDef/capability_table.h"
 #include "TW_DS/log.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 
 Camera CameraManager::cameraFor(Number pixelType, Number side) {
     return {pixelType == TWPT_BW     ? Stream::Bitonal
@@ -108,4 +108,4 @@ void clearStreams(ProfileSide& side) {
     side.enabledColor = side.enabledGray = side.enabledBitonal = false;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

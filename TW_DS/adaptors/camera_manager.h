@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <span>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Translates between TWAIN's cameras and the profile's stream switches, and tells which camera a capability addresses.
 // It has no state of its own.
@@ -56,4 +56,4 @@ bool& streamSwitch(ProfileSide& side, Stream stream);
 // Switches off the colour, grey and bitonal stream.
 void clearStreams(ProfileSide& side);
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace kestra {
+namespace kestra::twain {
 
 template <class Code>
 struct Coded {
@@ -42,4 +42,4 @@ TwainResult assign(Target& target, const std::optional<Found>& found, TwainResul
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

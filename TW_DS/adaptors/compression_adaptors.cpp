@@ -7,7 +7,7 @@
 #include "TW_DS/log.h"
 #include "TW_DS/twain/names.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -213,4 +213,4 @@ bool JpegPixelTypeAdaptor::isUnavailable() {
     return cameras().isAnyEnabled(Stream::Bitonal);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

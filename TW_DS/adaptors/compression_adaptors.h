@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // A compression that needs another file format or pixel type moves those with it, and the answer says so.
 class CompressionAdaptor final : public NumberAdaptor {
@@ -48,4 +48,4 @@ public:
     bool isUnavailable() override;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

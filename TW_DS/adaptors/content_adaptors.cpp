@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -109,4 +109,4 @@ TwainResult ColorDetectionHandling::set(const Number& value, Cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // For the current camera's sides. TWBP_AUTO leaves blank pages to the scanner's detection, and a size in bytes has
 // the data source drop smaller images.
@@ -74,4 +74,4 @@ private:
     ProfileStreamControl& m_control;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

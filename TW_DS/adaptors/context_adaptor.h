@@ -2,9 +2,9 @@
 
 #include "TW_DS/CapabilityDef/base_adaptor.h"
 #include "TW_DS/CapabilityDef/capability_context.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // The base of the adaptors that need more than a record of the profile. `Base` is a BaseAdaptor or ArrayAdaptor.
 template <class Base>
@@ -15,7 +15,7 @@ public:
 protected:
     const Configuration& configuration() const { return m_context.configuration; }
     KestraScannerInterface& scanner() const { return m_context.scanner; }
-    ProfileExchange& profiles() const { return m_context.profiles; }
+    SourceProfile& profiles() const { return m_context.profiles; }
     ProfileData& profile() const { return m_context.profiles.profile(); }
     CapabilityHost& host() const { return m_context.host; }
     CapabilityTable& table() const { return m_context.table; }
@@ -30,4 +30,4 @@ using FloatAdaptor = ContextAdaptor<BaseAdaptor<float>>;
 using TextAdaptor = ContextAdaptor<BaseAdaptor<std::string>>;
 using ListAdaptor = ContextAdaptor<ArrayAdaptor>;
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 #include "TW_DS/adaptors/camera_manager.h"
 #include "TW_DS/adaptors/code_table.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -164,4 +164,4 @@ TwainResult ReadOnAdaptor::set(const Number& value, Cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

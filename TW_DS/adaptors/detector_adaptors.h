@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class DfDetectionAdaptor final : public ListAdaptor {
 public:
@@ -72,4 +72,4 @@ public:
         : ReadOnAdaptor(context, context.profiles.profile().scanner.readon) {}
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 
 #include "TW_DS/configuration.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -88,4 +88,4 @@ TwainResult ScannerSerialNumberAdaptor::get(std::string& value) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

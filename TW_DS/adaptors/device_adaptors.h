@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/value_adaptors.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class FeederLoadedAdaptor final : public NumberAdaptor {
 public:
@@ -96,4 +96,4 @@ public:
     TwainResult get(std::string& value) override;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -159,4 +159,4 @@ TwainResult ColorAdaptor::set(const Number& value, Cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

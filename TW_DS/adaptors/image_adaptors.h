@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Brightness or contrast: the profile's 0 to 100 are TWAIN's -1000 to 1000.
 class ScaleAdaptor final : public BaseAdaptor<Number> {
@@ -90,4 +90,4 @@ private:
     MyColor& m_color;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

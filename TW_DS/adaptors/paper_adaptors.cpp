@@ -2,7 +2,7 @@
 
 #include "TW_DS/adaptors/code_table.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -77,4 +77,4 @@ TwainResult RotationAdaptor::set(const float& value, Cause) {
                   OPERATION_ERROR);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

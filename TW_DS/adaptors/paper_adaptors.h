@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class PaperFormatAdaptor final : public NumberAdaptor {
 public:
@@ -30,4 +30,4 @@ public:
     TwainResult set(const float& value, Cause cause) override;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

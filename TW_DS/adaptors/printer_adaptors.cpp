@@ -6,7 +6,7 @@
 #include "TW_DS/configuration.h"
 #include "TW_DS/text/endorser.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -167,4 +167,4 @@ TwainResult AnnotationsEnableAdaptor::set(const Number& value, Cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

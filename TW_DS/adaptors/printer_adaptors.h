@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/value_adaptors.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class PrinterEnabledAdaptor final : public NumberAdaptor {
 public:
@@ -91,4 +91,4 @@ private:
     const Kind m_kind;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

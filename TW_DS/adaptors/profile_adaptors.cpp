@@ -2,7 +2,7 @@
 
 #include "TW_DS/log.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 TwainResult ProfileSelectAdapter::get(std::string& value) {
     value = profiles().getProfileName();
@@ -52,4 +52,4 @@ TwainResult CounterNextAdaptor::set(const Number& value, Cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Selects a profile in the scanner and reads it. "remote", or a reset, puts the source's own profile in force again.
 class ProfileSelectAdapter final : public TextAdaptor {
@@ -45,4 +45,4 @@ private:
     ProfileCounter& m_counter;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

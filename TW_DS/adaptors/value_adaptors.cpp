@@ -2,7 +2,7 @@
 
 #include "TW_DS/CapabilityDef/value_list.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 TwainResult StoreAdaptor::get(Number& value) {
     value = m_value;
@@ -26,4 +26,4 @@ TwainResult PredefValueAdaptor::set(const Number& value, Cause) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 
 #include "TW_DS/adaptors/context_adaptor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Keeps the value itself. The reset at start-up gives it its first one.
 class StoreAdaptor : public NumberAdaptor {
@@ -35,4 +35,4 @@ public:
     explicit SingleValueAdaptor(Number value) : PredefValueAdaptor({value}) {}
 };
 
-} // namespace kestra
+} // namespace kestra::twain

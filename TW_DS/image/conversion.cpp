@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 using Span = std::span<uint8_t>;
@@ -194,4 +194,4 @@ void TransferBytes::copyOut(size_t offset, Span target) const {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-namespace kestra {
+namespace kestra::twain {
 
 constexpr int32_t COLOR_BITS = 24;
 constexpr int32_t GRAY_BITS = 8;
@@ -48,8 +48,8 @@ private:
     std::optional<Rows> m_rows;
 };
 
-// Says what a transfer hands out of a scanner's file, so that there is never a second copy of a page. A DIB is packed in
-// place; rows that have to be turned are turned as they are copied out:
+// Says what a transfer hands out of a scanner's file, so that there is never a second copy of a page. A DIB is packed
+// in place; rows that have to be turned are turned as they are copied out:
 //
 //   TWSX_NATIVE   a packed DIB
 //   TWSX_MEMORY   RGB, grey or bitonal rows from the top down, a Group 4 strip, or a JPEG file
@@ -58,4 +58,4 @@ private:
 // Throws std::runtime_error when the file does not suit the mechanism, or does not hold what it or its properties say.
 TransferBytes convertForTransfer(std::span<uint8_t> file, const ImageProperties_t& properties, TW_UINT16 mechanism);
 
-} // namespace kestra
+} // namespace kestra::twain

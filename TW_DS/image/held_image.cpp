@@ -3,7 +3,7 @@
 #include "TW_DS/image/conversion.h"
 #include "TW_DS/image/icc_profile.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 HeldImage::HeldImage(const ImageProperties_t& properties, platform::SharedBuffer file, TW_UINT16 mechanism)
     : imageproperties(properties), m_file(std::move(file)) {
@@ -14,4 +14,4 @@ HeldImage::HeldImage(const ImageProperties_t& properties, platform::SharedBuffer
         iccProfile = findIccProfile(m_file.bytes(), format);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace kestra {
+namespace kestra::twain {
 
 // An image that is ready for the application, in the very buffer in which the API delivered it, which it keeps until
 // the end of the transfer.
@@ -32,4 +32,4 @@ private:
     platform::SharedBuffer m_file;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 using Profile = std::vector<uint8_t>;
@@ -78,4 +78,4 @@ Profile findIccProfile(Bytes file, int32_t fileformat) {
     return fileformat == KES_IP_FILEFORMAT_TIFF ? profileOfTiff(file) : Profile();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace kestra {
+namespace kestra::twain {
 
 // What DAT_EXTIMAGEINFO answers, in the order in which ICAP_SUPPORTEDEXTIMAGEINFO lists it.
 constexpr auto supportedExtImageInfo = std::to_array<TW_UINT16>({TWEI_BARCODETEXT,
@@ -49,4 +49,4 @@ constexpr auto supportedExtImageInfo = std::to_array<TW_UINT16>({TWEI_BARCODETEX
                                                                  KES_TWEI_SERIALNUMBER,
                                                                  KES_TWEI_SCANNERNAME});
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 
 #include <kestra/twain_custom.h>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 constexpr TW_UINT16 ERROR_NUMBER_WITH_EVENT = 222;
@@ -57,9 +57,9 @@ void routeControlMessage(const SourceContext& source, SettingsEditor& editor, ui
     case CTYPE_FEEDER_SIDE:
         return source.events.postEvent(KESDE_FEEDERSWITCHED);
     default:
-        if (ImageSlot::Error{.code = type}.isScannerError())
+        if (TransferSlot::Error{.code = type}.isScannerError())
             reportScannerError(source, type, value, text);
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 #include "TW_DS/log.h"
 #include "platform/files.h"
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 constexpr const char* LAST_PROFILE_FILE = "C:/ProgramData/Kestra/KestraU3/lastprofile.kes";
@@ -25,4 +25,4 @@ void writeLastProfile(const std::string& settings) {
         logWarning("Could not write ", LAST_PROFILE_FILE);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 // A profile begins with its schema number. So may a name, but then it is in the list of profiles. For any thread.
 bool isProfileText(const std::string& settings, const CapabilityTable& capabilities);
@@ -15,4 +15,4 @@ bool isProfileText(const std::string& settings, const CapabilityTable& capabilit
 std::optional<std::string> readLastProfile();
 void writeLastProfile(const std::string& settings);
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace kestra {
+namespace kestra::twain {
 
 bool SettingsEditor::open(const Showing& showing) {
     // The answer may come before ScannerOpenUI returns.
@@ -77,4 +77,4 @@ void SettingsEditor::end(bool cancelled, int closeRequests) {
     m_ended.notify_all();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

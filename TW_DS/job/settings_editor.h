@@ -4,7 +4,7 @@
 #include "TW_DS/source_context.h"
 #include "platform/condition_variable.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // One showing of the settings interface, which is the settings library's or the scanner's own. The API reports its end
 // on a thread that cannot send commands, so the result is only noted there.
@@ -47,4 +47,4 @@ private:
     bool m_cancelled GUARDED_BY(m_mutex) = false;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

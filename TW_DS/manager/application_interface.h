@@ -2,7 +2,7 @@
 
 #include "TW_DS/twain/twain.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class ApplicationInterface {
 public:
@@ -13,4 +13,4 @@ protected:
     ~ApplicationInterface() = default;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 
 TwainResult DatDeviceEvents::handle(TW_UINT16 message, TW_DEVICEEVENT* record) {
     if (message != MSG_GET)
@@ -35,4 +35,4 @@ void DatDeviceEvents::withdraw(size_t events) {
     m_events.resize(m_events.size() - std::min(events, m_events.size()));
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Keeps the events that the application has selected until it fetches them, across jobs and even across a close. Each
 // is announced once. One that is not would make an application that fetches one for each notification lag for good.
@@ -35,4 +35,4 @@ private:
     std::deque<TW_UINT16> m_events GUARDED_BY(m_mutex);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

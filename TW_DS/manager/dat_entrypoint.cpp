@@ -4,7 +4,7 @@
 #include "TW_DS/twain/names.h"
 #include "platform/memory.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 TwainResult DatEntrypoint::handle(TW_UINT16 message, TW_ENTRYPOINT* entryPoint) {
     if (message != MSG_SET)
@@ -86,4 +86,4 @@ void DatEntrypoint::wake(const platform::MessageLoop& loop) {
         logInfo("WM_NULL could not be posted to App ", name.str());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

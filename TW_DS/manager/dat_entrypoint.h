@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The source's way to the manager. A TWAIN 2 manager hands over its functions with DAT_ENTRYPOINT; an older one is
 // found by its file name and uses the system's global memory.
@@ -39,4 +39,4 @@ private:
     std::atomic<DSMENTRYPROC> m_entry = nullptr;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The manager's memory, in which everything travels that the source and the application hand each other. A handle is
 // not an address, and a new block is not zeroed.
@@ -75,4 +75,4 @@ inline TW_HANDLE copyToBlock(MemoryInterface& memory, std::span<const std::byte>
     });
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 
 void Notifier::start() {
     if (!m_worker)
@@ -85,4 +85,4 @@ std::optional<Notifier::Message> Notifier::awaitMessage(const platform::StopToke
     return std::nullopt;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-namespace kestra {
+namespace kestra::twain {
 
 // Takes the source's messages to the application, in order, on a thread of its own.
 //
@@ -67,4 +67,4 @@ private:
     std::optional<platform::Worker> m_worker;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 
 #include "TW_DS/log.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void logScannerDescription(const VersionConfig& version, const ServiceParamData& service) {
     logInfo("Scanner              ", service.name, " ", version.model);
@@ -36,4 +36,4 @@ void logScannerDescription(const VersionConfig& version, const ServiceParamData&
     logInfo("FPGA Cam Back        ", version.fpgaCamBack);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

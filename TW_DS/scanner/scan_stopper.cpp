@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace kestra {
+namespace kestra::twain {
 
 ScanStopper::ScanStopper(std::function<uint32_t()> command, std::chrono::milliseconds patience)
     : m_command(std::move(command)), m_patience(patience),
@@ -36,4 +36,4 @@ void ScanStopper::run(const platform::StopToken& end) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

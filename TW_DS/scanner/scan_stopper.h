@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The API waits for the end of a scan without a time limit. This does that waiting on a thread of its own, so that a
 // scanner that never answers cannot keep the application from disabling, closing or unloading the source.
@@ -39,4 +39,4 @@ private:
     platform::Worker m_worker;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 // In the order in which a missing one is looked for.
@@ -286,4 +286,4 @@ void KestraScannerInterface::imageCallbackTrampoline(ImageInfo_t* info, unsigned
     });
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 constexpr const char* DRIVER_VERSION = "Twain 2,1,0,1 Mar  3 2023 32r";
 
@@ -140,4 +140,4 @@ private:
     std::optional<ScanStopper> m_stopper; // for as long as the connection
 };
 
-} // namespace kestra
+} // namespace kestra::twain

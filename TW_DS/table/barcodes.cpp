@@ -1,7 +1,7 @@
 // The two barcode readers. Each trigger text is also offered as a handle, which carries more than 255 characters.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addBarcodes(Rows& table) {
     ProfileScanner& scanner = table.profile().scanner;
@@ -25,4 +25,4 @@ void addBarcodes(Rows& table) {
     table.handle(KESCAP_BARCODE2D_TRIG_VALUE_H, CONSTRAINABLE, scanner.barcode2DTriggerValue);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/printer_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addBatesStamps(Rows& table) {
     table.oneValue(KESCAP_BS_ON, item::UINT8, SETTABLE, 0,
@@ -32,4 +32,4 @@ void addBatesStamps(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

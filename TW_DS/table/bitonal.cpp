@@ -1,7 +1,7 @@
 // How each side's bitonal image is made.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addBitonal(Rows& table) {
     for (const size_t side : {FRONT_SIDE, BACK_SIDE}) {
@@ -22,4 +22,4 @@ void addBitonal(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

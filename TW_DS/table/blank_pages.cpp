@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/content_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addBlankPages(Rows& table) {
     for (const size_t side : {FRONT_SIDE, BACK_SIDE}) {
@@ -21,4 +21,4 @@ void addBlankPages(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

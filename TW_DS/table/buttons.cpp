@@ -1,7 +1,7 @@
 // What the quick-access buttons and the foot switches do. Neither kind takes every function.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addButtons(Rows& table) {
     ProfileGeneral& general = table.profile().general;
@@ -21,4 +21,4 @@ void addButtons(Rows& table) {
     table.enumeration(KESCAP_FOOTSW_4, item::UINT8, SETTABLE, forFootSwitches, 0, general.footswitch4);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

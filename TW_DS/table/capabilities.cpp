@@ -2,7 +2,7 @@
 
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addCapabilities(TableBuilder& builder) {
     Rows table(builder);
@@ -33,4 +33,4 @@ void addCapabilities(TableBuilder& builder) {
     addInterfacing(table);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kestra {
+namespace kestra::twain {
 
 class TableBuilder;
 
@@ -10,4 +10,4 @@ class TableBuilder;
 // wins over a standard one's.
 void addCapabilities(TableBuilder& builder);
 
-} // namespace kestra
+} // namespace kestra::twain

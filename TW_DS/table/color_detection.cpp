@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/content_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 void addStreamControl(Rows& table, size_t side) {
@@ -54,4 +54,4 @@ void addColorDetection(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

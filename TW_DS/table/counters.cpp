@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/profile_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addCounters(Rows& table) {
     constexpr TW_UINT16 VALUES[] = {KESCAP_COUNTER1, KESCAP_COUNTER2, KESCAP_COUNTER3, KESCAP_COUNTER4};
@@ -26,4 +26,4 @@ void addCounters(Rows& table) {
     table.oneValue(KESCAP_FIXED_TEXT, item::STR255, SETTABLE, "", table.profile().annotations.fixedText.text);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

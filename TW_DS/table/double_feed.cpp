@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/detector_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addDoubleFeed(Rows& table) {
     ProfileScanner& scanner = table.profile().scanner;
@@ -28,4 +28,4 @@ void addDoubleFeed(Rows& table) {
     table.code(KESCAP_DF_OUTERRIGHT, SETTABLE, 0, scanner.outerRightSensor);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/image_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addDropOut(Rows& table) {
     ProfileFilterSettings& settings = table.profile().filterSettings;
@@ -26,4 +26,4 @@ void addDropOut(Rows& table) {
     table.code(KESCAP_DROPOUT_SIDE, SETTABLE, 2, settings.filterSide);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

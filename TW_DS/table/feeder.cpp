@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/device_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addFeeder(Rows& table) {
     using Query = FeederLoadedAdaptor::Query;
@@ -19,4 +19,4 @@ void addFeeder(Rows& table) {
     table.flag(KESCAP_SHORT_DOCUMENT, SETTABLE, false, paper.shortDocument);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

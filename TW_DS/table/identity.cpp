@@ -4,7 +4,7 @@
 #include "TW_DS/adaptors/profile_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addIdentity(Rows& table) {
     table.oneValue(CAP_CUSTOMINTERFACEGUID, item::STR255, READ_ONLY, "{3E9A5C17-B2D4-4F08-8C61-7A0E4D29B5F3}");
@@ -18,4 +18,4 @@ void addIdentity(Rows& table) {
     table.flag(KESCAP_SCANNER_PROFILE_INTERNAL, READ_ONLY, false, table.adaptor<GetProfileTypeAdapter>());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,7 +1,7 @@
 // The events on which the scanner deletes images.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addImageDeletion(Rows& table) {
     ProfileDeleteImage& events = table.profile().deleteImage;
@@ -12,4 +12,4 @@ void addImageDeletion(Rows& table) {
     table.code(KESCAP_DELETE_IMAGE_STOP_AT, SETTABLE, 0, events.off);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,7 +1,7 @@
 // The rectangle that is cut out of each stream's image.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 struct SectionNumbers {
@@ -33,4 +33,4 @@ void addImageSections(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/printer_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addImprinters(Rows& table) {
     table.oneValue(KESCAP_IMP_ON, item::UINT8, SETTABLE, 0,
@@ -21,4 +21,4 @@ void addImprinters(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/detector_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addIntegrity(Rows& table) {
     ProfileScanner& scanner = table.profile().scanner;
@@ -27,4 +27,4 @@ void addIntegrity(Rows& table) {
     table.array(KESCAP_INTG_DETECT, SETTABLE, codesUpTo(7), {}, table.adaptor<IntegrityDetectAdaptor>());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

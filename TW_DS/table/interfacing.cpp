@@ -2,7 +2,7 @@
 #include "TW_DS/CapabilityDef/scanner_capabilities.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addInterfacing(Rows& table) {
     ProfileInterfacing& interfacing = table.profile().interfacing;
@@ -18,4 +18,4 @@ void addInterfacing(Rows& table) {
     table.flag(KESCAP_ENDXFER_NOWAIT, SETTABLE, false);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/paper_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addPaper(Rows& table) {
     ProfilePaper& paper = table.profile().paper;
@@ -32,4 +32,4 @@ void addPaper(Rows& table) {
     table.code(KESCAP_BACK_ORIENTATION, SETTABLE, 0, paper.backOrientation);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/detector_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addPatchCodes(Rows& table) {
     ProfileScanner& scanner = table.profile().scanner;
@@ -20,4 +20,4 @@ void addPatchCodes(Rows& table) {
     table.array(KESCAP_DELETE_PATCHTYPES, SETTABLE, patchCodes, patchCodes, table.adaptor<PatchDeleteAdaptor>());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,7 +1,7 @@
 // What is done to the image of a sheet before it is split into streams.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addPresettings(Rows& table) {
     ProfileImagePresettings& presets = table.profile().imagePresets;
@@ -32,4 +32,4 @@ void addPresettings(Rows& table) {
     table.color(KESCAP_RESIZE_COLOR, SETTABLE, WHITE, presets.resizeColor);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,7 +1,7 @@
 // Turning an image upright by its text, which ICAP_AUTOMATICROTATE switches on, and straightening it.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addRotationAndDeskew(Rows& table) {
     ProfilePaper& paper = table.profile().paper;
@@ -27,4 +27,4 @@ void addRotationAndDeskew(Rows& table) {
     table.range(KESCAP_DESKEW_EDGE_TOLERANCE, item::UINT16, SETTABLE, {0, 1500}, 20, paper.deskewEdgeTolerance);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 
 std::vector<Number> codesUpTo(Number last, std::initializer_list<Number> exceptions) {
     std::vector<Number> codes;
@@ -18,4 +18,4 @@ void Rows::color(TW_UINT16 number, TW_UINT16 mask, Number defaultColor, MyColor&
     range(number, item::UINT32, mask, {BLACK, WHITE}, defaultColor, adaptor<ColorAdaptor>(field));
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -15,7 +15,7 @@
 #define OF_COUNTER(index, name)                                                                                        \
     std::array{KESCAP_COUNTER1_##name, KESCAP_COUNTER2_##name, KESCAP_COUNTER3_##name, KESCAP_COUNTER4_##name}[index]
 
-namespace kestra {
+namespace kestra::twain {
 
 constexpr Number BLACK = 0x000000;
 constexpr Number GREEN = 0x00FF00;
@@ -66,4 +66,4 @@ void addImprinters(Rows& table);
 void addBatesStamps(Rows& table);
 void addInterfacing(Rows& table);
 
-} // namespace kestra
+} // namespace kestra::twain

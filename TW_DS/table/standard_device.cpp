@@ -6,7 +6,7 @@
 #include "TW_DS/configuration.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 void addTransfers(Rows& table) {
@@ -60,4 +60,4 @@ void addStandardDevice(Rows& table) {
     addSource(table);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -9,7 +9,7 @@
 #include "TW_DS/image/supported_image_info.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 void addCameras(Rows& table) {
@@ -117,4 +117,4 @@ void addStandardImage(Rows& table) {
     addContent(table);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

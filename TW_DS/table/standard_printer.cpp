@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/printer_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addStandardPrinter(Rows& table) {
     table.enumeration(CAP_PRINTER, item::UINT16, CONSTRAINABLE,
@@ -26,4 +26,4 @@ void addStandardPrinter(Rows& table) {
                 table.adaptor<PrinterMaxValueAdaptor>());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

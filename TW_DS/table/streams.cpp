@@ -2,7 +2,7 @@
 #include "TW_DS/adaptors/camera_adaptors.h"
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addStreams(Rows& table) {
     constexpr Number COLOR_ONLY = 1;
@@ -22,4 +22,4 @@ void addStreams(Rows& table) {
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,7 +1,7 @@
 // How sheets move through the scanner, and when it pauses.
 #include "TW_DS/table/rows.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 void addTransport(Rows& table) {
     ProfileScanner& scanner = table.profile().scanner;
@@ -22,4 +22,4 @@ void addTransport(Rows& table) {
     table.code(KESCAP_OUTHOPPER_SENSOR, SETTABLE, 0, scanner.outputHopperSensor);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 // No old token is the beginning of another.
@@ -85,4 +85,4 @@ void convertfromZ16(std::string& text) {
     convert(text, Z16_TOKENS, "convertfromZ16");
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 // A percent sign, perhaps a number, and a letter: "%05u".
 void convertfromZ14Z15(std::string& text);
@@ -13,4 +13,4 @@ void convertfromZ14Z15(std::string& text);
 // The escape character and three digits.
 void convertfromZ16(std::string& text);
 
-} // namespace kestra
+} // namespace kestra::twain

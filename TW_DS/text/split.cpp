@@ -2,7 +2,7 @@
 
 #include "platform/text.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 std::vector<std::string> splitText(std::string_view text, std::string_view delimiters) {
     std::vector<std::string> pieces(1);
@@ -15,4 +15,4 @@ std::vector<std::string> splitText(std::string_view text, std::string_view delim
     return pieces;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -5,7 +5,7 @@
 #include "TW_DS/CapabilityDef/table_builder.h"
 #include "TW_DS/configuration.h"
 #include "TW_DS/log.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 #include "TW_DS/table/capabilities.h"
 #include "TW_DS/twain/names.h"
 
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 
 namespace {
 
@@ -150,4 +150,4 @@ TwainResult DatCapabilities::dispatchTo(BaseCapability& target, TW_UINT16 messag
     }
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -5,7 +5,7 @@
 #include "TW_DS/adaptors/camera_manager.h"
 #include "TW_DS/data_group.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // DAT_CAPABILITY. It owns the capabilities, passes each message to the right one, and keeps three rules:
 // - There is no negotiation before the source is open.
@@ -35,4 +35,4 @@ private:
     CapabilityTable m_table;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

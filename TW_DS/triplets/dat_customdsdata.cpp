@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 TwainResult refuse(const auto&... reason) {
@@ -91,4 +91,4 @@ TwainResult DatCustomdsdata::restoreName(const std::string& name) {
     return restored ? success() : failure(TWCC_OPERATIONERROR);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

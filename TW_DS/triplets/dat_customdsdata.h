@@ -2,7 +2,7 @@
 
 #include "TW_DS/source_context.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Saves and restores all settings at once, as our profile's text or as the name of the stored profile in force.
 class DatCustomdsdata final : public DataArgument<TW_CUSTOMDSDATA> {
@@ -20,4 +20,4 @@ private:
     const SourceContext& m_source;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

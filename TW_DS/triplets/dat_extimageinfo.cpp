@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 using platform::boundedText;
@@ -78,7 +78,7 @@ public:
 
     Answer count() const { return number(m_type != 0); }
     Answer type(std::span<const TW_UINT32> types) const { return translated(m_type, types, noNumber()); }
-    Answer text() const { return m_type != 0 ? kestra::text(m_block, m_text) : noItem(m_block.type); }
+    Answer text() const { return m_type != 0 ? kestra::twain::text(m_block, m_text) : noItem(m_block.type); }
     Answer length() const { return m_type != 0 ? number(m_text.size()) : noNumber(); }
 
 private:
@@ -118,7 +118,7 @@ Answer frameInfo(const TW_FRAME& frame) {
             .blockSize = sizeof frame};
 }
 
-Answer answerFor(TW_UINT16 id, const ImageProperties_t& image, ProfileExchange& profiles, const TW_FRAME& frame) {
+Answer answerFor(TW_UINT16 id, const ImageProperties_t& image, SourceProfile& profiles, const TW_FRAME& frame) {
     const bool front = image.side == KES_IP_SIDE_FRONT;
     const ProfileScanner& settings = profiles.profile().scanner;
     const Barcode barcode(image.barcodeType, boundedText(image.barcodeText), settings.barcodeReadon, front, BARCODE);
@@ -219,4 +219,4 @@ void DatExtimageinfo::answer(TW_INFO& info, const ImageProperties_t& image) {
     logAnswer(info, answer);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 #include "TW_DS/source_context.h"
 #include "TW_DS/triplets/image_description.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Answers, entry by entry, what the scanner found on the image in hand and did to its sheet.
 class DatExtimageinfo final : public DataArgument<TW_EXTIMAGEINFO> {
@@ -19,4 +19,4 @@ private:
     const DatImagelayout& m_layout;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

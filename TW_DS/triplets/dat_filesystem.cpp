@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 constexpr std::array<std::string_view, CAMERAS.size()> CAMERA_NAMES{
@@ -101,4 +101,4 @@ TwainResult DatFilesystem::checkListing(const TW_FILESYSTEM& entry) const {
     return platform::equalsIgnoringCase(context, name) ? success() : failure(TWCC_BADVALUE);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

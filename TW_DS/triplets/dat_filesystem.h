@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kestra {
+namespace kestra::twain {
 
 // As in "camera_gray_top". The text is terminated, and stays for as long as the library.
 std::string_view cameraName(Camera camera);
@@ -34,4 +34,4 @@ private:
     std::optional<size_t> m_listingPosition; // of the camera that an open listing gave last
 };
 
-} // namespace kestra
+} // namespace kestra::twain

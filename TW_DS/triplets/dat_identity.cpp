@@ -5,7 +5,7 @@
 #include "TW_DS/scanner/description_log.h"
 #include "platform/text.h"
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 using platform::boundedText;
@@ -81,7 +81,7 @@ TwainResult DatIdentity::connect(const TW_IDENTITY& application) {
         return failure(TWCC_NODS);
     m_capabilities.resetAll();
 
-    ProfileExchange& profiles = m_source.profiles;
+    SourceProfile& profiles = m_source.profiles;
     if (profiles.fetchVersionConfig() != ERR_NOERROR || profiles.fetchServiceParam() != ERR_NOERROR)
         return failure(TWCC_OPERATIONERROR);
     logScannerDescription(profiles.versionConfig(), profiles.serviceParam());
@@ -93,7 +93,7 @@ TwainResult DatIdentity::connect(const TW_IDENTITY& application) {
 }
 
 TwainResult DatIdentity::readProfile() {
-    ProfileExchange& profiles = m_source.profiles;
+    SourceProfile& profiles = m_source.profiles;
     const auto last = m_source.configuration.lastprofilehandling == 1 ? readLastProfile() : std::nullopt;
     if (last)
         logInfo("Found last profile: ", *last);
@@ -141,4 +141,4 @@ void DatIdentity::releaseNotifier() {
         m_ownLibrary = platform::Module::load(platform::ownModulePath());
 }
 
-} // namespace kestra
+} // namespace kestra::twain

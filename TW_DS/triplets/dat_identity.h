@@ -4,7 +4,7 @@
 #include "TW_DS/source_context.h"
 #include "TW_DS/triplets/dat_capabilities.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Opening connects the scanner and reads what it is and how it is set. Closing disconnects it.
 class DatIdentity final : public DataArgument<TW_IDENTITY> {
@@ -27,4 +27,4 @@ private:
     platform::Module m_ownLibrary;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,11 +4,11 @@
 
 #include <kestra/twain_custom.h>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
-using enum ImageSlot::Outlook;
-using enum ImageSlot::Wait;
+using enum TransferSlot::Outlook;
+using enum TransferSlot::Wait;
 
 // Some applications wait for a request before they disable a source, although they have been told that the batch is
 // over. The others have disabled it within this time.
@@ -87,4 +87,4 @@ TW_INT16 DatPendingxfers::awaitNextImage() {
     return 0;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TW_DS/job/scan_control.h"
+#include "TW_DS/job/job_control.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class DatPendingxfers final : public DataArgument<TW_PENDINGXFERS> {
 public:
-    DatPendingxfers(const SourceContext& source, ScanControl& control) : m_source(source), m_control(control) {}
+    DatPendingxfers(const SourceContext& source, JobControl& control) : m_source(source), m_control(control) {}
 
     TwainResult handle(TW_UINT16 message, TW_PENDINGXFERS* pending) override;
 
@@ -16,7 +16,7 @@ private:
     TW_INT16 awaitNextImage();
 
     const SourceContext& m_source;
-    ScanControl& m_control;
+    JobControl& m_control;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -4,7 +4,7 @@
 
 #include <kestra/twain_custom.h>
 
-namespace kestra {
+namespace kestra::twain {
 
 TwainResult DatUserinterface::handle(TW_UINT16 message, TW_USERINTERFACE* request) {
     if (message == MSG_DISABLEDS)
@@ -82,4 +82,4 @@ TwainResult DatUserinterface::disableDs() {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

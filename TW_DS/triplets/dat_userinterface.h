@@ -1,13 +1,13 @@
 #pragma once
 
-#include "TW_DS/job/scan_control.h"
+#include "TW_DS/job/job_control.h"
 #include "TW_DS/job/settings_editor.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 class DatUserinterface final : public DataArgument<TW_USERINTERFACE> {
 public:
-    DatUserinterface(const SourceContext& source, ScanControl& control, SettingsEditor& editor)
+    DatUserinterface(const SourceContext& source, JobControl& control, SettingsEditor& editor)
         : m_source(source), m_control(control), m_editor(editor) {}
 
     TwainResult handle(TW_UINT16 message, TW_USERINTERFACE* request) override;
@@ -19,8 +19,8 @@ private:
     TwainResult disableDs();
 
     const SourceContext& m_source;
-    ScanControl& m_control;
+    JobControl& m_control;
     SettingsEditor& m_editor;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

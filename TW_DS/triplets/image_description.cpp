@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 struct PaperLength {
@@ -65,7 +65,7 @@ TwainResult DatImageinfo::handle(TW_UINT16 message, TW_IMAGEINFO* info) {
     if (const TwainResult checked = checkRequest(message, MSG_GET, info); checked.failed())
         return checked;
 
-    const ImageSlot::Content content = m_source.slot.content();
+    const TransferSlot::Content content = m_source.slot.content();
     if (content.marked) {
         info->ImageWidth = info->ImageLength = 0;
         return success();
@@ -134,4 +134,4 @@ TwainResult DatIccProfile::handle(TW_UINT16 message, TW_MEMORY* memory) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

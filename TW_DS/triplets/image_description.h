@@ -3,7 +3,7 @@
 
 #include "TW_DS/source_context.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // Describes the image that is held, or else estimates the next one from the capabilities.
 class DatImageinfo final : public DataArgument<TW_IMAGEINFO> {
@@ -46,4 +46,4 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> m_lent; // stays valid while the next image comes in
 };
 
-} // namespace kestra
+} // namespace kestra::twain

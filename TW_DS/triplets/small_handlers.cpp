@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 struct TrayMove {
@@ -57,7 +57,7 @@ TwainResult DatXfergroup::handle(TW_UINT16 message, void* group) {
 TwainResult DatMetrics::handle(TW_UINT16 message, TW_METRICS* metrics) {
     if (const TwainResult checked = checkRequest(message, MSG_GET, metrics); checked.failed())
         return checked;
-    const ImageSlot::Metrics counted = m_slot.metrics();
+    const TransferSlot::Metrics counted = m_slot.metrics();
     *metrics = {.SizeOf = sizeof *metrics, .ImageCount = counted.images, .SheetCount = counted.sheets};
     return success();
 }
@@ -87,4 +87,4 @@ TwainResult DatTrays::handle(TW_UINT16 message, void*) {
     return failure(TWCC_BADPROTOCOL);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

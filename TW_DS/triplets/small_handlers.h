@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The source has no window of its own, and so never claims one of the application's messages.
 class DatEvent final : public DataArgument<TW_EVENT> {
@@ -31,12 +31,12 @@ public:
 
 class DatMetrics final : public DataArgument<TW_METRICS> {
 public:
-    explicit DatMetrics(const ImageSlot& slot) : m_slot(slot) {}
+    explicit DatMetrics(const TransferSlot& slot) : m_slot(slot) {}
 
     TwainResult handle(TW_UINT16 message, TW_METRICS* metrics) override;
 
 private:
-    const ImageSlot& m_slot;
+    const TransferSlot& m_slot;
 };
 
 // Only remembers what it is told: the source offers no file transfer.
@@ -62,4 +62,4 @@ private:
     const TW_UINT16 m_type;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

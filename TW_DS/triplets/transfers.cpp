@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 constexpr TW_UINT32 SMALLEST_BUFFER = 32 * 1024;
@@ -19,7 +19,7 @@ TwainResult checkTransfer(const SourceContext& source, TW_UINT16 message, const 
 }
 
 // An error is reported once. The slot stays marked until MSG_RESET or MSG_DISABLEDS.
-TwainResult reportError(const std::optional<ImageSlot::Error>& error, TW_UINT16 otherwise) {
+TwainResult reportError(const std::optional<TransferSlot::Error>& error, TW_UINT16 otherwise) {
     if (!error)
         return failure(TWCC_OPERATIONERROR);
     switch (error->code) {
@@ -77,7 +77,7 @@ void describeBuffer(const HeldImage& image, bool inRows, TW_IMAGEMEMXFER& transf
 TwainResult DatImagenativexfer::handle(TW_UINT16 message, void* handle) {
     if (const TwainResult checked = checkTransfer(m_source, message, handle); checked.failed())
         return checked;
-    const ImageSlot::Content content = m_source.slot.content();
+    const TransferSlot::Content content = m_source.slot.content();
     if (!content)
         return failure(TWCC_NOMEDIA);
     if (m_source.valueOf(ICAP_XFERMECH) != TWSX_NATIVE)
@@ -106,7 +106,7 @@ TwainResult DatImagememxfer::handle(TW_UINT16 message, TW_IMAGEMEMXFER* transfer
     }
     if (m_source.valueOf(ICAP_XFERMECH) != m_mechanism)
         return failure(TWCC_SEQERROR);
-    const ImageSlot::Content content = m_source.slot.content();
+    const TransferSlot::Content content = m_source.slot.content();
     if (!content)
         return failure(TWCC_NOMEDIA);
     if (content.marked) {
@@ -170,4 +170,4 @@ TwainResult DatSetupmemxfer::handle(TW_UINT16 message, TW_SETUPMEMXFER* setup) {
     return success();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -3,7 +3,7 @@
 
 #include "TW_DS/source_context.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // The record is the application's TW_HANDLE, which gets a packed DIB.
 class DatImagenativexfer final : public DataArgument<void> {
@@ -43,12 +43,12 @@ private:
 
 class DatSetupmemxfer final : public DataArgument<TW_SETUPMEMXFER> {
 public:
-    explicit DatSetupmemxfer(const ImageSlot& slot) : m_slot(slot) {}
+    explicit DatSetupmemxfer(const TransferSlot& slot) : m_slot(slot) {}
 
     TwainResult handle(TW_UINT16 message, TW_SETUPMEMXFER* setup) override;
 
 private:
-    const ImageSlot& m_slot;
+    const TransferSlot& m_slot;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -6,7 +6,7 @@
 #include <limits>
 #include <ostream>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 constexpr int32_t LOWEST = std::numeric_limits<TW_INT16>::min();
@@ -42,8 +42,8 @@ TW_FIX32 floatToFix32(float value) {
     return clamped(value);
 }
 
-} // namespace kestra
+} // namespace kestra::twain
 
 std::ostream& operator<<(std::ostream& stream, TW_FIX32 value) {
-    return stream << kestra::fix32ToFloat(value) << " (" << value.Whole << ", " << value.Frac << ')';
+    return stream << kestra::twain::fix32ToFloat(value) << " (" << value.Whole << ", " << value.Frac << ')';
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-namespace kestra {
+namespace kestra::twain {
 
 TW_FIX32 intToFix32(int32_t value);
 
@@ -17,7 +17,7 @@ constexpr float fix32ToFloat(TW_FIX32 value) {
     return static_cast<float>(value.Whole + value.Frac / 65536.0);
 }
 
-} // namespace kestra
+} // namespace kestra::twain
 
 // As in "1.5 (1, 32768)".
 std::ostream& operator<<(std::ostream& stream, TW_FIX32 value);

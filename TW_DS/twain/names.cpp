@@ -8,7 +8,7 @@
 #include <ostream>
 #include <span>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 struct Name {
@@ -130,4 +130,4 @@ std::ostream& operator<<(std::ostream& stream, TwainResult result) {
     return stream << twrcName(result.code) << " / " << twccName(result.condition);
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 std::string twrcName(TW_UINT16 returnCode);
 std::string twccName(TW_UINT16 conditionCode);
@@ -29,4 +29,4 @@ std::string itemToString(TW_UINT16 itemType, TW_UINTPTR item);
 // As in "TWRC_FAILURE / TWCC_BADVALUE".
 std::ostream& operator<<(std::ostream& stream, TwainResult result);
 
-} // namespace kestra
+} // namespace kestra::twain

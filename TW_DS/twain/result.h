@@ -2,7 +2,7 @@
 
 #include "TW_DS/twain/twain.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // The outcome of a triplet: DS_Entry returns `code`, and DAT_STATUS then reports `condition`.
 struct TwainResult {
@@ -23,4 +23,4 @@ constexpr TwainResult failure(TW_UINT16 condition) {
     return {TWRC_FAILURE, condition};
 }
 
-} // namespace kestra
+} // namespace kestra::twain

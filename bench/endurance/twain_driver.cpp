@@ -5,6 +5,8 @@
 #include <utility>
 
 namespace kestra::endurance {
+
+using namespace kestra::twain;
 namespace {
 
 constexpr TW_UINT32 BUFFER_SIZES[] = {32'768, 100'000, 1'000'000};

@@ -22,7 +22,7 @@ struct DriverState {
     std::atomic<uint32_t> scannerState = KES_STATE_OFFLINE;
     std::atomic<int> scanStatus = SCAN_IDLE;
 
-    // A setup stored in the scanner is selected, which locks most tags. Written only by the ProfileStore.
+    // A setup stored in the scanner is selected, which locks most tags. Written only by the BridgeProfile.
     std::atomic<bool> scannerSideProfile = false;
 };
 

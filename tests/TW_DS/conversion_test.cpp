@@ -9,6 +9,8 @@
 #include <numeric>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 using ByteVector = std::vector<uint8_t>;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 using namespace kestra;
+using namespace kestra::twain;
 using namespace kestra::test;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 // That manager looks for its sources under two fixed names.

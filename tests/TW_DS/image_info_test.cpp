@@ -7,6 +7,8 @@
 #include <map>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 using Answers = std::map<TW_UINT16, std::string>;

@@ -9,6 +9,8 @@
 #include <future>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 using simulator::FirmwareStatus;

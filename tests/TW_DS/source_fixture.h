@@ -9,6 +9,8 @@
 
 namespace kestra::test {
 
+using namespace kestra::twain;
+
 class SourceFixture : public ::testing::Test {
 protected:
     SourceFixture() : host(twainApplication(), binaryFolder()) {}

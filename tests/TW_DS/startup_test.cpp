@@ -8,6 +8,8 @@
 #include <set>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 using ::testing::AllOf;

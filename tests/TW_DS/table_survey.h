@@ -10,6 +10,8 @@
 
 namespace kestra::test {
 
+using namespace kestra::twain;
+
 // Unlike the log, this knows every custom capability.
 std::string nameOf(TW_UINT16 capability);
 

@@ -14,6 +14,8 @@
 #include <cmath>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 using testing::ElementsAre;

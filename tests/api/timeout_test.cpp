@@ -63,7 +63,7 @@ protected:
     const SimulatedScanner scanner;
     simulator::FirmwareControl& firmware = scanner.firmware();
     api::Timing timing;
-    api::Library library{api::Settings::read(binaryFolder()), ENTRY_POINTS, timing};
+    api::Library library{api::LibraryPaths::read(binaryFolder()), ENTRY_POINTS, timing};
 };
 
 TEST_F(Timeouts, ALateAnswerDoesNotEndTheNextCommand) {

@@ -3,7 +3,7 @@
 
 #include "TW_DS/CapabilityDef/scanner_capabilities.h"
 #include "TW_DS/configuration.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 #include "TW_DS/triplets/dat_capabilities.h"
 #include "tests/support/twain_container.h"
 
@@ -13,6 +13,7 @@
 #include <iostream>
 
 using namespace kestra;
+using namespace kestra::twain;
 
 namespace {
 
@@ -158,7 +159,7 @@ private:
     Surroundings m_around;
     Configuration m_configuration;
     KestraScannerInterface m_scanner{0, 0, m_configuration.apiqueue};
-    ProfileExchange m_profiles{m_scanner, [] { return false; }};
+    SourceProfile m_profiles{m_scanner, [] { return false; }};
     DatCapabilities m_capabilities{{m_configuration, m_around, m_scanner, m_profiles, m_around}};
     std::vector<TW_HANDLE> m_handles;
     TW_CAPABILITY m_lastAnswer{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace kestra;
+using namespace kestra::twain;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < sizeof(fuzz::ImageClaims))

@@ -8,6 +8,8 @@
 #include <string>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 void expect(TW_UINT16 answer, TW_UINT16 expected, const char* request) {

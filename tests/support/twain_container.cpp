@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 constexpr double FIX32_STEPS = 65536;

@@ -8,6 +8,8 @@
 #include <sstream>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 constexpr char SOURCE_FILE[] = "KestraU3.ds";

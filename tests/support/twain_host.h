@@ -18,6 +18,8 @@
 
 namespace kestra::test {
 
+using namespace kestra::twain;
+
 // An application that speaks this version of TWAIN. From version 2 on it announces DF_APP2.
 TW_IDENTITY twainApplication(TW_UINT16 major = 2, TW_UINT16 minor = 4);
 

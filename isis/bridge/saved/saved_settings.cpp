@@ -154,7 +154,7 @@ private:
     }
 
     bool restoreProfile(Parameters& parameters, const std::string& name, const std::optional<std::string>& text) const {
-        ProfileStore& store = parameters.store;
+        BridgeProfile& store = parameters.store;
         store.markStale();
         if (text && store.SendProfile(*text) != ERR_NOERROR) {
             m_context.log(" Restore Parameter write to scanner failed! ");

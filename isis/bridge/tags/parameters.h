@@ -1,6 +1,6 @@
 #pragma once
 
-#include "isis/bridge/tags/profile_store.h"
+#include "isis/bridge/tags/bridge_profile.h"
 #include "isis/bridge/tags/tag_model.h"
 
 namespace kestra::isis {
@@ -18,7 +18,7 @@ public:
         : tags(context), store(context, link), m_context(context), m_link(link) {}
 
     TagModel tags;
-    ProfileStore store;
+    BridgeProfile store;
 
     // ---- The profile ----
 

@@ -16,7 +16,7 @@ struct Choices {
     std::initializer_list<int32_t> values;
 };
 
-class TableBuilder {
+class TagTableBuilder {
 public:
     // The variants repeat over the values: three are for colour, grey and bitonal, and four for the endorser slots.
     void lists(Tag tag, TagScope scope, std::initializer_list<Choices> variants, TagKind kind = TagKind::List) {
@@ -64,7 +64,7 @@ private:
     std::vector<TagRecord> m_records;
 };
 
-void addImageTags(TableBuilder& table) {
+void addImageTags(TagTableBuilder& table) {
     table.lists(TAG_PHOTOMETRICINTERPRETATION, Stream,
                 {{PIXELS_RGB, {PIXELS_RGB, PIXELS_BGR}},
                  {PIXELS_WHITE_IS_ZERO, {PIXELS_WHITE_IS_ZERO, PIXELS_BLACK_IS_ZERO}},
@@ -84,7 +84,7 @@ void addImageTags(TableBuilder& table) {
     table.list(TAG_DATAORIENTATION, Global, PORTRAIT, {PORTRAIT, LANDSCAPE});
 }
 
-void addEndorserTags(TableBuilder& table) {
+void addEndorserTags(TagTableBuilder& table) {
     table.list(TAG_ENDORSER_INDEX, Global, 0, {0, 1});
     table.lists(TAG_ENDORSER_TYPE, Endorser,
                 {{ENDORSER_POST_SCAN, {ENDORSER_POST_SCAN}},
@@ -102,7 +102,7 @@ void addEndorserTags(TableBuilder& table) {
     table.list(TAG_ENDORSER_COUNTERDIGITS, Global, 0, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 }
 
-void addWindowTags(TableBuilder& table) {
+void addWindowTags(TagTableBuilder& table) {
     table.lists(TAG_SAMPLESPERPIXEL, Window, {{3, {1, 3}}, {1, {1, 3}}, {1, {1, 3}}});
     table.lists(TAG_BITSPERSAMPLE, Window, {{8, {1, 8}}, {8, {1, 8}}, {1, {1, 8}}});
     table.range(TAG_WINDOW, Global, 0, -3, 3);
@@ -119,7 +119,7 @@ void addWindowTags(TableBuilder& table) {
     table.list(TAG_SCANORIENTATION, Side, 1, {1, 2, 3, 4});
 }
 
-void addScannerTags(TableBuilder& table) {
+void addScannerTags(TagTableBuilder& table) {
     table.list(TAG_SCANTYPE, Global, SCANTYPE_AUTOMATIC, {SCANTYPE_AUTOMATIC, SCANTYPE_SIMPLEX, SCANTYPE_DUPLEX});
     table.constant(TAG_FEEDER, 0);
     table.flag(TAG_SCANAHEAD);
@@ -157,7 +157,7 @@ void addScannerTags(TableBuilder& table) {
     table.list(TAG_SCANNER_CONNECTED, Global, 1, {0, 1});
 }
 
-void addReportTags(TableBuilder& table) {
+void addReportTags(TagTableBuilder& table) {
     for (const Tag tag :
          {TAG_LASTPAGE_ID, TAG_LASTPAGE_SIZE, TAG_LASTPAGE_IA1, TAG_LASTPAGE_IA2, TAG_LASTPAGE_IA3, TAG_LASTPAGE_IA4,
           TAG_LASTPAGE_MONTH, TAG_LASTPAGE_DAY, TAG_LASTPAGE_YEAR, TAG_LASTPAGE_HOUR, TAG_LASTPAGE_MINUTE,
@@ -173,7 +173,7 @@ void addReportTags(TableBuilder& table) {
 } // namespace
 
 std::vector<TagRecord> makeTagTable() {
-    TableBuilder table;
+    TagTableBuilder table;
     addImageTags(table);
     addEndorserTags(table);
     addWindowTags(table);

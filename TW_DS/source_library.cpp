@@ -1,11 +1,11 @@
-#include "TW_DS/library.h"
+#include "TW_DS/source_library.h"
 
 #include "TW_DS/daily_log.h"
 #include "platform/files.h"
 
 #include <stdexcept>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 constexpr size_t MAX_PATH_SIZE = 260;
@@ -66,7 +66,7 @@ std::filesystem::path moduleFolder() {
 
 } // namespace
 
-Library::Library() {
+SourceLibrary::SourceLibrary() {
     // Without a usable config.ini there is no log either.
     const auto configuration = readConfiguration();
     if (configuration)
@@ -74,9 +74,9 @@ Library::Library() {
     m_source.emplace(configuration.value_or(Configuration()), moduleFolder());
 }
 
-Library::~Library() {
+SourceLibrary::~SourceLibrary() {
     m_source.reset();
     logWarning("unloading DLL.");
 }
 
-} // namespace kestra
+} // namespace kestra::twain

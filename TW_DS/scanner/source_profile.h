@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The scanner's profile that holds whatever the host sends.
 constexpr const char* REMOTE_PROFILE_NAME = "remote";
@@ -21,11 +21,11 @@ constexpr const char* REMOTE_PROFILE_NAME = "remote";
 //
 // All of it belongs to the thread that serves a triplet, so capabilities reach into the profile without a lock. The
 // API's threads leave notes, which take effect at the next catchUp(). Results are the API's codes.
-class ProfileExchange {
+class SourceProfile {
 public:
     using Counters = std::array<int32_t, COUNTER_COUNT>;
 
-    ProfileExchange(KestraScannerInterface& scanner, std::function<bool()> isNativeTransfer);
+    SourceProfile(KestraScannerInterface& scanner, std::function<bool()> isNativeTransfer);
 
     // Always the same object.
     ProfileData& profile() { return m_profile; }
@@ -90,4 +90,4 @@ private:
     Notes m_notes GUARDED_BY(m_notesMutex);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,11 +1,11 @@
-#include "TW_DS/job/scan_control.h"
+#include "TW_DS/job/job_control.h"
 
 #include "TW_DS/log.h"
 #include "platform/worker.h"
 
 #include <algorithm>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 using namespace std::chrono_literals;
@@ -23,7 +23,7 @@ constexpr uint32_t UNTIL_EMPTY = 0;
 
 } // namespace
 
-TwainResult ScanControl::sendProfileToScanner() {
+TwainResult JobControl::sendProfileToScanner() {
     if (m_source.state.stage() != Stage::DsOpen)
         return failure(TWCC_SEQERROR);
 
@@ -36,7 +36,7 @@ TwainResult ScanControl::sendProfileToScanner() {
     return failure(result == ERR_SCANNER_NOTIDLE ? TWCC_SEQERROR : TWCC_OPERATIONERROR);
 }
 
-TwainResult ScanControl::prepareScanner() {
+TwainResult JobControl::prepareScanner() {
     if (const TwainResult sent = sendProfileToScanner(); sent.failed())
         return sent;
     if (m_source.scanner.SetNumberOfSheets(inferNumberOfSheets()) != ERR_NOERROR)
@@ -49,7 +49,7 @@ TwainResult ScanControl::prepareScanner() {
     return success();
 }
 
-uint32_t ScanControl::inferNumberOfSheets() {
+uint32_t JobControl::inferNumberOfSheets() {
     logInfo("Inferring number of sheets");
     const Number transfers = m_source.valueOf(CAP_XFERCOUNT);
     logInfo("Xfercount is ", transfers);
@@ -76,14 +76,14 @@ uint32_t ScanControl::inferNumberOfSheets() {
     return static_cast<uint32_t>(sheets);
 }
 
-TwainResult ScanControl::startScan() {
+TwainResult JobControl::startScan() {
     const TwainResult result = m_source.state.stage() == Stage::DsOpen ? startUnprepared() : startPrepared();
     if (!result.failed())
         m_source.slot.beginJob();
     return result;
 }
 
-TwainResult ScanControl::startUnprepared() {
+TwainResult JobControl::startUnprepared() {
     if (const TwainResult prepared = prepareScanner(); prepared.failed())
         return prepared;
     // What went wrong between two jobs is nothing to break off this one for.
@@ -105,7 +105,7 @@ TwainResult ScanControl::startUnprepared() {
     return failure(TWCC_OPERATIONERROR);
 }
 
-TwainResult ScanControl::startPrepared() {
+TwainResult JobControl::startPrepared() {
     m_source.state.moveTo(Stage::DsEnabled);
 
     // The operator may have started it at the device.
@@ -125,7 +125,7 @@ TwainResult ScanControl::startPrepared() {
 }
 
 // The operator may start the scanner at the device just before the scanner is told to; its notice is on its way then.
-uint32_t ScanControl::startScanner() {
+uint32_t JobControl::startScanner() {
     const uint32_t result = m_source.scanner.ScanStart();
     if (result != ERR_SCANNER_ISSCANNING)
         return result;
@@ -133,7 +133,7 @@ uint32_t ScanControl::startScanner() {
     return ERR_NOERROR;
 }
 
-bool ScanControl::awaitReady() {
+bool JobControl::awaitReady() {
     uint32_t state = m_source.scanner.GetScannerState();
     logInfo("Trying to send in state: ", state);
     for (int retry = 0; state != KES_STATE_READY && retry < READY_RETRIES; ++retry) {
@@ -144,21 +144,21 @@ bool ScanControl::awaitReady() {
     return state == KES_STATE_READY;
 }
 
-bool ScanControl::releaseImages() {
+bool JobControl::releaseImages() {
     const uint32_t result = m_source.scanner.ScanContinue();
     if (result != ERR_NOERROR)
         logError("Error sending continue to scanner ", result);
     return result == ERR_NOERROR;
 }
 
-TW_INT16 ScanControl::takePendingCount() {
+TW_INT16 JobControl::takePendingCount() {
     if (m_pendingCount > 0)
         --m_pendingCount;
     // An application that is told 0 takes the batch for complete, and would never hear of the error.
     return m_pendingCount == 0 && m_source.slot.hasError() ? TW_INT16{1} : m_pendingCount;
 }
 
-void ScanControl::cancelTransfers() {
+void JobControl::cancelTransfers() {
     const bool discarding = m_source.slot.cancelTransfers();
     m_source.scanner.ScanStop();
     logInfo("ResetXfer: Reset all remaining images");
@@ -168,7 +168,7 @@ void ScanControl::cancelTransfers() {
     }
 }
 
-void ScanControl::stopScan() {
+void JobControl::stopScan() {
     const bool imageWasWaiting = m_source.slot.abandonJob();
     m_source.notifier.cancelJobMessages();
 
@@ -182,7 +182,7 @@ void ScanControl::stopScan() {
     m_source.slot.stopDiscarding();
 }
 
-void ScanControl::discardRemainingImages() {
+void JobControl::discardRemainingImages() {
     logInfo("Starting to discard images");
     logInfo("unlocking mutex data");
 
@@ -200,7 +200,7 @@ void ScanControl::discardRemainingImages() {
     logInfo("unlocking mutex data");
 }
 
-bool ScanControl::imagesRemain() {
+bool JobControl::imagesRemain() {
     if (m_source.scanner.GetScannerState() == KES_STATE_SCANNING)
         return true;
     // The scanner may announce its last sheet just after it has said that it stopped.
@@ -208,4 +208,4 @@ bool ScanControl::imagesRemain() {
     return m_source.scanner.ImagesAvailable() != 0;
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -8,7 +8,7 @@ namespace kestra::api {
 constexpr std::string_view UI_LIBRARY_NAME = "KesUI.dll";
 
 // Where the library finds its companions and its files. Read once, when it is loaded.
-struct Settings {
+struct LibraryPaths {
     std::filesystem::path transportLibrary;
     std::filesystem::path uiLibrary;
     std::filesystem::path profileFolder;
@@ -17,7 +17,7 @@ struct Settings {
     std::filesystem::path imageStorage;
     std::filesystem::path overrideProfile;
 
-    static Settings read(const std::filesystem::path& libraryFolder);
+    static LibraryPaths read(const std::filesystem::path& libraryFolder);
 };
 
 } // namespace kestra::api

@@ -1,4 +1,4 @@
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 
 #include "TW_DS/log.h"
 #include "profile/text_reader.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 // A text from the scanner, as the log calls it.
@@ -58,32 +58,32 @@ int imagesOf(const ProfileSide& side) {
 
 } // namespace
 
-ProfileExchange::ProfileExchange(KestraScannerInterface& scanner, std::function<bool()> isNativeTransfer)
+SourceProfile::SourceProfile(KestraScannerInterface& scanner, std::function<bool()> isNativeTransfer)
     : m_scanner(scanner), m_isNativeTransfer(std::move(isNativeTransfer)) {
     ensureOwnSchemaVersion();
 }
 
-std::string ProfileExchange::getProfileName() {
+std::string SourceProfile::getProfileName() {
     std::string name = m_internalProfileName;
     if (name.empty())
         m_scanner.GetScannerSetupRemoteName(name);
     return name;
 }
 
-int ProfileExchange::countImagesPerSheet() const {
+int SourceProfile::countImagesPerSheet() const {
     return std::max(1, imagesOf(m_profile.sides[0]) + imagesOf(m_profile.sides[1]));
 }
 
-int64_t ProfileExchange::countSheetsFor(int64_t images) const {
+int64_t SourceProfile::countSheetsFor(int64_t images) const {
     const int perSheet = countImagesPerSheet();
     return (images + perSheet - 1) / perSheet;
 }
 
-std::string ProfileExchange::profileText() const {
+std::string SourceProfile::profileText() const {
     return writeProfile(m_profile);
 }
 
-uint32_t ProfileExchange::sendProfile() {
+uint32_t SourceProfile::sendProfile() {
     if (!m_internalProfileName.empty()) {
         const uint32_t result = m_scanner.SelectScannerSetup(m_internalProfileName);
         return result == ERR_NOERROR ? fetchProfile() : result;
@@ -100,18 +100,18 @@ uint32_t ProfileExchange::sendProfile() {
     return result == ERR_NOERROR ? m_scanner.GetScannerSetupList() : result;
 }
 
-uint32_t ProfileExchange::fetchProfile() {
+uint32_t SourceProfile::fetchProfile() {
     std::string text;
     if (const uint32_t result = m_scanner.GetScannerSetup(text))
         return logNotReceived("remote profile", result);
     return fetchProfile(text);
 }
 
-uint32_t ProfileExchange::fetchProfile(const std::string& text) {
+uint32_t SourceProfile::fetchProfile(const std::string& text) {
     return decodeProfile(text, m_profile);
 }
 
-uint32_t ProfileExchange::selectProfile(const std::string& name, bool force) {
+uint32_t SourceProfile::selectProfile(const std::string& name, bool force) {
     if (name != REMOTE_PROFILE_NAME && !force) {
         m_internalProfileName = name;
         return ERR_NOERROR;
@@ -127,7 +127,7 @@ uint32_t ProfileExchange::selectProfile(const std::string& name, bool force) {
     return result;
 }
 
-bool ProfileExchange::updateCounters() {
+bool SourceProfile::updateCounters() {
     // What the last images said is older than what the scanner is about to say.
     catchUp();
 
@@ -144,7 +144,7 @@ bool ProfileExchange::updateCounters() {
     return true;
 }
 
-uint32_t ProfileExchange::fetchVersionConfig() {
+uint32_t SourceProfile::fetchVersionConfig() {
     std::string text;
     if (const uint32_t result = m_scanner.GetScannerVersionConfig(text))
         return logNotReceived(VERSION_CONFIG.phrase, result);
@@ -153,7 +153,7 @@ uint32_t ProfileExchange::fetchVersionConfig() {
     return decode(VERSION_CONFIG, text, {}, m_versionConfig);
 }
 
-uint32_t ProfileExchange::fetchServiceParam() {
+uint32_t SourceProfile::fetchServiceParam() {
     std::string text;
     if (const uint32_t result = m_scanner.GetScannerServiceParam(text))
         return logNotReceived(SERVICE_PARAM.phrase, result);
@@ -162,12 +162,12 @@ uint32_t ProfileExchange::fetchServiceParam() {
     return decode(SERVICE_PARAM, text, {}, m_serviceParam);
 }
 
-void ProfileExchange::noteCounters(const Counters& counters) {
+void SourceProfile::noteCounters(const Counters& counters) {
     const platform::Lock lock(m_notesMutex);
     m_notes.counters = counters;
 }
 
-bool ProfileExchange::noteEditedProfile(const std::string& text) {
+bool SourceProfile::noteEditedProfile(const std::string& text) {
     ProfileData trial;
     if (decodeProfile(text, trial) != ERR_NOERROR)
         return false;
@@ -177,12 +177,12 @@ bool ProfileExchange::noteEditedProfile(const std::string& text) {
     return true;
 }
 
-void ProfileExchange::noteSelectedProfile(const std::string& name) {
+void SourceProfile::noteSelectedProfile(const std::string& name) {
     const platform::Lock lock(m_notesMutex);
     m_notes.profileName = name == REMOTE_PROFILE_NAME ? "" : name;
 }
 
-void ProfileExchange::catchUp() {
+void SourceProfile::catchUp() {
     Notes notes;
     {
         const platform::Lock lock(m_notesMutex);
@@ -196,4 +196,4 @@ void ProfileExchange::catchUp() {
         m_profile.counter[index].value = (*notes.counters)[index];
 }
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,4 +1,4 @@
-#include "isis/bridge/tags/profile_store.h"
+#include "isis/bridge/tags/bridge_profile.h"
 
 #include "isis/bridge/scan/scanner_link.h"
 #include "profile/codec.h"
@@ -26,7 +26,7 @@ std::vector<std::string> readSetupNames(const std::string& text) {
 
 } // namespace
 
-Status ProfileStore::RefreshSetupList() {
+Status BridgeProfile::RefreshSetupList() {
     std::string list;
     if (const uint32_t code = m_link.GetScannerSetupListSync(list))
         return statusOf(code);
@@ -41,16 +41,16 @@ Status ProfileStore::RefreshSetupList() {
     return m_setupNames.empty() ? Status::error(ISIS_BAD_SCANNER_PARAMETERS) : Status();
 }
 
-bool ProfileStore::isListed(std::string_view name) const {
+bool BridgeProfile::isListed(std::string_view name) const {
     return std::ranges::find(m_setupNames, name) != m_setupNames.end();
 }
 
-int32_t ProfileStore::FindSetup(std::string_view name) const {
+int32_t BridgeProfile::FindSetup(std::string_view name) const {
     const auto found = std::ranges::find(m_setupNames, name);
     return found != m_setupNames.end() ? static_cast<int32_t>(found - m_setupNames.begin()) : 0;
 }
 
-uint32_t ProfileStore::SelectSetup(const std::string& name) {
+uint32_t BridgeProfile::SelectSetup(const std::string& name) {
     if (name != m_currentName || m_stale) {
         m_stale = true;
         if (const uint32_t code = m_link.SelectScannerSetup(name))
@@ -63,17 +63,17 @@ uint32_t ProfileStore::SelectSetup(const std::string& name) {
     return ERR_NOERROR;
 }
 
-void ProfileStore::useOwnProfile() {
+void BridgeProfile::useOwnProfile() {
     m_currentName = m_remoteName;
     m_context.state.scannerSideProfile = false;
 }
 
-void ProfileStore::keepUnsent(std::string text) {
+void BridgeProfile::keepUnsent(std::string text) {
     m_lastText = std::move(text);
     m_stale = true;
 }
 
-uint32_t ProfileStore::DecodeProfile(std::string text) {
+uint32_t BridgeProfile::DecodeProfile(std::string text) {
     m_link.MaskEmulatorSchema(text);
     ProfileData decoded = m_profile;
     try {
@@ -86,13 +86,13 @@ uint32_t ProfileStore::DecodeProfile(std::string text) {
     return ERR_NOERROR;
 }
 
-std::string ProfileStore::EncodeProfile() const {
+std::string BridgeProfile::EncodeProfile() const {
     std::string text = writeProfile(m_profile);
     m_link.MaskEmulatorSchema(text);
     return text;
 }
 
-uint32_t ProfileStore::RefreshProfileIfStale() {
+uint32_t BridgeProfile::RefreshProfileIfStale() {
     if (!m_stale) {
         m_context.log("[KesCmd] GetScannerSetup skipped, should be same Data");
         return ERR_NOERROR;
@@ -109,7 +109,7 @@ uint32_t ProfileStore::RefreshProfileIfStale() {
 }
 
 // The name is the first quoted text. A text without one is left for the API to refuse.
-std::string ProfileStore::ReplaceProfileName(std::string text) const {
+std::string BridgeProfile::ReplaceProfileName(std::string text) const {
     const size_t start = text.find('"');
     if (start == text.npos)
         return text;
@@ -121,7 +121,7 @@ std::string ProfileStore::ReplaceProfileName(std::string text) const {
     }
 }
 
-uint32_t ProfileStore::SendProfile(std::string text) {
+uint32_t BridgeProfile::SendProfile(std::string text) {
     text = ReplaceProfileName(std::move(text));
     m_link.MaskEmulatorSchema(text);
     if (text == m_lastText && !m_stale) {
@@ -136,12 +136,12 @@ uint32_t ProfileStore::SendProfile(std::string text) {
     return ERR_NOERROR;
 }
 
-uint32_t ProfileStore::sendAndDecode(std::string text) {
+uint32_t BridgeProfile::sendAndDecode(std::string text) {
     const uint32_t code = SendProfile(std::move(text));
     return code ? code : DecodeProfile(m_lastText);
 }
 
-uint32_t ProfileStore::readScannerDefault() {
+uint32_t BridgeProfile::readScannerDefault() {
     std::string text;
     if (const uint32_t code = m_link.GetScannerSetupDefault(text))
         return code;

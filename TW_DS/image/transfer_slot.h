@@ -5,7 +5,7 @@
 #include "TW_DS/lock_order.h"
 #include "TW_DS/manager/dat_device_events.h"
 #include "TW_DS/manager/notifier.h"
-#include "TW_DS/scanner/profile_exchange.h"
+#include "TW_DS/scanner/source_profile.h"
 #include "platform/condition_variable.h"
 #include "platform/mutex.h"
 
@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace kestra {
+namespace kestra::twain {
 
 // The error code of an image for which there was no memory, beside the API's codes and control message types.
 constexpr uint32_t ERROR_NO_MEMORY = 2;
@@ -41,14 +41,14 @@ constexpr uint32_t ERROR_NO_MEMORY = 2;
 // Whatever fills the slot in Stage::DsEnabled raises the stage and tells the application, under the slot's lock. The
 // locks that are taken inside it are the event queue's and leaves, such as the stage's, the notifier's and the log's.
 // It is never held while the API is called or an image is converted.
-class ImageSlot {
+class TransferSlot {
 public:
     struct Neighbours {
         ApplicationState& state;
         Notifier& notifier;
         DatDeviceEvents& events;
         KestraScannerInterface& scanner;
-        ProfileExchange& profiles;
+        SourceProfile& profiles;
         std::function<TW_UINT16()> mechanism; // ICAP_XFERMECH, for the API's thread
     };
 
@@ -81,7 +81,7 @@ public:
     enum class Outlook { NoMore, NotYet, Ready };
     enum class Wait { Briefly, ForAsLongAsItScans };
 
-    explicit ImageSlot(Neighbours neighbours) : m_with(std::move(neighbours)) {}
+    explicit TransferSlot(Neighbours neighbours) : m_with(std::move(neighbours)) {}
 
     // ---- For the API's threads ----
 
@@ -198,4 +198,4 @@ private:
     Metrics m_metrics GUARDED_BY(m_mutex);
 };
 
-} // namespace kestra
+} // namespace kestra::twain

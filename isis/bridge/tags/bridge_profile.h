@@ -13,9 +13,9 @@ class ScannerLink;
 // The bridge's one profile, and its exchange with the scanner. The scanner holds that profile under the remote name,
 // and setups of its own beside it. What the scanner or the reader refuses changes neither the profile nor the
 // selection.
-class ProfileStore {
+class BridgeProfile {
 public:
-    ProfileStore(Context& context, ScannerLink& link) : m_context(context), m_link(link) {}
+    BridgeProfile(Context& context, ScannerLink& link) : m_context(context), m_link(link) {}
 
     ProfileData& profile() { return m_profile; }
 

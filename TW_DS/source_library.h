@@ -5,15 +5,15 @@
 
 #include <optional>
 
-namespace kestra {
+namespace kestra::twain {
 
 // All that lives from the first triplet until the library is unloaded.
-class Library {
+class SourceLibrary {
 public:
     // Reads config.ini, opens the log and starts the source. That loads other libraries, so it cannot be done while
     // this one is being loaded. Throws when the source cannot start.
-    Library();
-    ~Library();
+    SourceLibrary();
+    ~SourceLibrary();
 
     DataSource& source() { return *m_source; }
 
@@ -22,4 +22,4 @@ private:
     std::optional<DataSource> m_source;
 };
 
-} // namespace kestra
+} // namespace kestra::twain

@@ -1,4 +1,4 @@
-#include "api/settings.h"
+#include "api/library_paths.h"
 
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -17,7 +17,7 @@ std::filesystem::path usablePath(const platform::IniFile& config, std::string_vi
 
 } // namespace
 
-Settings Settings::read(const std::filesystem::path& libraryFolder) {
+LibraryPaths LibraryPaths::read(const std::filesystem::path& libraryFolder) {
     const platform::IniFile config(platform::toPath(CONFIG_FILE));
     return {
         .transportLibrary = libraryFolder / "KesUsb.dll",

@@ -1,5 +1,5 @@
 // The image slot on its own, so that the API's thread can be held in the middle of a delivery.
-#include "TW_DS/image/image_slot.h"
+#include "TW_DS/image/transfer_slot.h"
 #include "TW_DS/log.h"
 #include "TW_DS/manager/dat_entrypoint.h"
 #include "platform/files.h"
@@ -11,6 +11,8 @@
 #include <thread>
 
 namespace kestra::test {
+
+using namespace kestra::twain;
 namespace {
 
 using ::testing::ElementsAre;
@@ -23,11 +25,11 @@ struct Surroundings {
     Notifier notifier{manager};
     DatDeviceEvents events{notifier, [](TW_UINT16) { return false; }};
     KestraScannerInterface scanner{0, 0, 0};
-    ProfileExchange profiles{scanner, [] { return false; }};
+    SourceProfile profiles{scanner, [] { return false; }};
 };
 
 // A JPEG file of a few bytes, on the API's thread.
-void deliverImage(ImageSlot& slot) {
+void deliverImage(TransferSlot& slot) {
     std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xD9};
     ImageProperties_t properties{};
     properties.seqId = 1;
@@ -60,13 +62,13 @@ struct SlowDelivery : Surroundings {
     }
 
     const bool outOfMemory;
-    ImageSlot slot{{state, notifier, events, scanner, profiles, [this] { return mechanism(); }}};
+    TransferSlot slot{{state, notifier, events, scanner, profiles, [this] { return mechanism(); }}};
     std::promise<void> converting;
     std::promise<void> convert;
     std::jthread api;
 };
 
-TEST(ImageSlot, FillsItselfOnlyForTheJobThatTheImageCameIn) {
+TEST(TransferSlot, FillsItselfOnlyForTheJobThatTheImageCameIn) {
     struct Case {
         const char* name;
         bool outOfMemory;
@@ -95,7 +97,7 @@ TEST(ImageSlot, FillsItselfOnlyForTheJobThatTheImageCameIn) {
         }
         delivery.finish();
 
-        const ImageSlot::Content content = delivery.slot.content();
+        const TransferSlot::Content content = delivery.slot.content();
         EXPECT_EQ(delivery.state.stage(), row.stage);
         EXPECT_EQ(content.image != nullptr, row.image);
         EXPECT_EQ(content.marked, row.hardError.has_value());
@@ -133,12 +135,12 @@ struct Scan : Surroundings {
         }
     }
 
-    ImageSlot slot{{state, notifier, events, scanner, profiles, [] { return TW_UINT16{TWSX_MEMFILE}; }}};
+    TransferSlot slot{{state, notifier, events, scanner, profiles, [] { return TW_UINT16{TWSX_MEMFILE}; }}};
 };
 
-TEST(ImageSlot, ThePhaseFollowsTheScanWhateverOvertakesWhat) {
+TEST(TransferSlot, ThePhaseFollowsTheScanWhateverOvertakesWhat) {
     using enum Scan::Step;
-    using Phase = ImageSlot::Phase;
+    using Phase = TransferSlot::Phase;
     struct Case {
         std::vector<Scan::Step> steps;
         Phase phase; // a scan that ends in Scanning asks the application to close
@@ -168,7 +170,7 @@ TEST(ImageSlot, ThePhaseFollowsTheScanWhateverOvertakesWhat) {
     }
 }
 
-TEST(ImageSlot, OnlyTheMostDetailedLogTellsEachChangeOfThePhase) {
+TEST(TransferSlot, OnlyTheMostDetailedLogTellsEachChangeOfThePhase) {
     using enum Scan::Step;
     const auto phaseLines = [](Severity threshold) {
         const Sandbox sandbox;

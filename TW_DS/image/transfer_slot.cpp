@@ -1,4 +1,4 @@
-#include "TW_DS/image/image_slot.h"
+#include "TW_DS/image/transfer_slot.h"
 
 #include "TW_DS/log.h"
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <utility>
 
-namespace kestra {
+namespace kestra::twain {
 namespace {
 
 // A wait looks at the scanner and the error record at least this often.
@@ -15,20 +15,20 @@ constexpr std::chrono::milliseconds WAIT_SLICE{200};
 
 constexpr int32_t WORST_INTEGRITY = 3;
 
-// By ImageSlot::Phase.
+// By TransferSlot::Phase.
 constexpr const char* PHASE_NAMES[] = {"Idle", "Scanning", "Ahead", "Delivered", "Discarding", "Draining"};
-static_assert(std::size(PHASE_NAMES) == static_cast<size_t>(ImageSlot::Phase::Draining) + 1);
+static_assert(std::size(PHASE_NAMES) == static_cast<size_t>(TransferSlot::Phase::Draining) + 1);
 
 const char* textOf(bool flag) {
     return flag ? "true" : "false";
 }
 
 // The log shows the marker as the address 1.
-const void* addressOf(const ImageSlot::Content& content) {
+const void* addressOf(const TransferSlot::Content& content) {
     return content.image ? content.image->imagedata.data() : reinterpret_cast<const void*>(uintptr_t{content.marked});
 }
 
-void logReceived(ImageSlot::Error error) {
+void logReceived(TransferSlot::Error error) {
     logError("Received error ", error.code, " for seqId ", error.seqId);
 }
 
@@ -36,7 +36,7 @@ void logReceived(ImageSlot::Error error) {
 
 // ---- The phase ----
 
-ImageSlot::Phase ImageSlot::nextPhase(Event event) const {
+TransferSlot::Phase TransferSlot::nextPhase(Event event) const {
     switch (event) {
     case Event::ScannerScans:
         if (m_phase == Phase::Idle)
@@ -67,7 +67,7 @@ ImageSlot::Phase ImageSlot::nextPhase(Event event) const {
     return m_phase;
 }
 
-void ImageSlot::take(Event event) {
+void TransferSlot::take(Event event) {
     const Phase next = nextPhase(event);
     if (next == m_phase)
         return;
@@ -76,22 +76,22 @@ void ImageSlot::take(Event event) {
     m_phase = next;
 }
 
-bool ImageSlot::scanning() const {
+bool TransferSlot::scanning() const {
     return m_phase == Phase::Scanning || m_phase == Phase::Delivered || m_phase == Phase::Discarding;
 }
 
-bool ImageSlot::discarding() const {
+bool TransferSlot::discarding() const {
     return m_phase == Phase::Discarding || m_phase == Phase::Draining;
 }
 
-ImageSlot::Phase ImageSlot::phase() const {
+TransferSlot::Phase TransferSlot::phase() const {
     const Lock lock(m_mutex);
     return m_phase;
 }
 
 // ---- The image ----
 
-void ImageSlot::setImage(const ImageProperties_t& properties, platform::SharedBuffer file) {
+void TransferSlot::setImage(const ImageProperties_t& properties, platform::SharedBuffer file) {
     const uint64_t seqId = properties.seqId;
     try {
         if (!admit(properties))
@@ -118,7 +118,7 @@ void ImageSlot::setImage(const ImageProperties_t& properties, platform::SharedBu
 }
 
 // The image's counters and events are made known only once the application is done with the image before it.
-bool ImageSlot::admit(const ImageProperties_t& properties) {
+bool TransferSlot::admit(const ImageProperties_t& properties) {
     const uint64_t seqId = properties.seqId;
     Lock lock(m_mutex);
     m_arrivalJob = m_jobsEnded;
@@ -128,7 +128,7 @@ bool ImageSlot::admit(const ImageProperties_t& properties) {
     m_imagedataBytes = 0;
 
     if (m_with.state.stage() >= Stage::DsConfig) {
-        ProfileExchange::Counters counters;
+        SourceProfile::Counters counters;
         for (size_t index = 0; index < counters.size(); ++index)
             counters[index] = static_cast<int32_t>(properties.counter[index]);
         m_with.profiles.noteCounters(counters);
@@ -136,7 +136,7 @@ bool ImageSlot::admit(const ImageProperties_t& properties) {
     return isWanted(seqId);
 }
 
-bool ImageSlot::isDeleted(const ImageProperties_t& properties, bool hasFile) {
+bool TransferSlot::isDeleted(const ImageProperties_t& properties, bool hasFile) {
     const uint32_t side = properties.side;
     if (!hasFile && properties.size != 0)
         logWarning("Image pointer is null but positive bytes reported. Resetting bytes to 0");
@@ -151,7 +151,7 @@ bool ImageSlot::isDeleted(const ImageProperties_t& properties, bool hasFile) {
 }
 
 // An image that could not be converted leaves a hard error in its place in the batch.
-void ImageSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t errorInstead) {
+void TransferSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t errorInstead) {
     Lock lock(m_mutex);
     awaitFreeSlot(lock);
     // The lock was given up for the conversion, and the job may have been ended and the next begun meanwhile.
@@ -177,7 +177,7 @@ void ImageSlot::store(uint64_t seqId, std::shared_ptr<HeldImage> image, uint32_t
     signal();
 }
 
-void ImageSlot::setError(Error error) {
+void TransferSlot::setError(Error error) {
     // Notices overtake images. If the application heard of a jam first, it would give up the sheets before it.
     const bool imagesAhead = !error.isHard() && m_with.scanner.ImagesAvailable() != 0;
     // A cover that is opened between two scans concerns neither of them.
@@ -197,7 +197,7 @@ void ImageSlot::setError(Error error) {
         announceErrorIfDue();
 }
 
-void ImageSlot::setScannerState(uint32_t state) {
+void TransferSlot::setScannerState(uint32_t state) {
     const Lock lock(m_mutex);
     const bool scans = state == KES_STATE_SCANNING;
     if (scans && !scanning()) {
@@ -215,32 +215,32 @@ void ImageSlot::setScannerState(uint32_t state) {
     signal();
 }
 
-ImageSlot::Content ImageSlot::content() const {
+TransferSlot::Content TransferSlot::content() const {
     const Lock lock(m_mutex);
     return m_content;
 }
 
-size_t ImageSlot::imagedataBytes() const {
+size_t TransferSlot::imagedataBytes() const {
     const Lock lock(m_mutex);
     return m_imagedataBytes;
 }
 
-std::shared_ptr<const std::vector<uint8_t>> ImageSlot::iccProfile() const {
+std::shared_ptr<const std::vector<uint8_t>> TransferSlot::iccProfile() const {
     const Lock lock(m_mutex);
     return m_iccProfile;
 }
 
-void ImageSlot::setMinimumSizes(int32_t front, int32_t back) {
+void TransferSlot::setMinimumSizes(int32_t front, int32_t back) {
     const Lock lock(m_mutex);
     m_minimumSizes = {front, back};
 }
 
-ImageSlot::Metrics ImageSlot::metrics() const {
+TransferSlot::Metrics TransferSlot::metrics() const {
     const Lock lock(m_mutex);
     return m_metrics;
 }
 
-void ImageSlot::beginJob() {
+void TransferSlot::beginJob() {
     const Lock lock(m_mutex);
     m_metrics = {};
     if (m_content) {
@@ -252,17 +252,17 @@ void ImageSlot::beginJob() {
     }
 }
 
-bool ImageSlot::hasError() const {
+bool TransferSlot::hasError() const {
     const Lock lock(m_mutex);
     return m_error.has_value();
 }
 
-std::optional<ImageSlot::Error> ImageSlot::takeError() {
+std::optional<TransferSlot::Error> TransferSlot::takeError() {
     const Lock lock(m_mutex);
     return std::exchange(m_error, std::nullopt);
 }
 
-ImageSlot::Outlook ImageSlot::waitForImage(Wait wait) {
+TransferSlot::Outlook TransferSlot::waitForImage(Wait wait) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     Lock lock(m_mutex);
@@ -304,13 +304,13 @@ ImageSlot::Outlook ImageSlot::waitForImage(Wait wait) {
     return Outlook::Ready;
 }
 
-bool ImageSlot::awaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
+bool TransferSlot::awaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
     const ApplicationState::Pause pause(m_with.state);
     Lock lock(m_mutex);
     return m_changed.wait_until(lock, deadline, [&]() REQUIRES(m_mutex) { return m_changes != seen; });
 }
 
-void ImageSlot::resetImagedata() {
+void TransferSlot::resetImagedata() {
     Content released; // outlives the lock: giving a large page back to the system takes a while
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::XferReady);
@@ -319,7 +319,7 @@ void ImageSlot::resetImagedata() {
     logInfo("unlocking mutex data");
 }
 
-bool ImageSlot::endTransfers() {
+bool TransferSlot::endTransfers() {
     const Lock lock(m_mutex);
     if (m_with.state.stage() != Stage::XferReady)
         return true;
@@ -332,7 +332,7 @@ bool ImageSlot::endTransfers() {
     return true;
 }
 
-bool ImageSlot::cancelTransfers() {
+bool TransferSlot::cancelTransfers() {
     Content released;
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::DsEnabled);
@@ -345,7 +345,7 @@ bool ImageSlot::cancelTransfers() {
     return discard;
 }
 
-bool ImageSlot::abandonJob() {
+bool TransferSlot::abandonJob() {
     Content released;
     const Lock lock(m_mutex);
     m_with.state.moveTo(Stage::DsConfig);
@@ -357,7 +357,7 @@ bool ImageSlot::abandonJob() {
     return released.image != nullptr;
 }
 
-bool ImageSlot::awaitProgress(std::chrono::milliseconds limit) {
+bool TransferSlot::awaitProgress(std::chrono::milliseconds limit) {
     Lock lock(m_mutex);
     const bool progressed =
         m_changed.wait_for(lock, limit, [&]() REQUIRES(m_mutex) { return m_changes != m_changesSeen; });
@@ -365,18 +365,18 @@ bool ImageSlot::awaitProgress(std::chrono::milliseconds limit) {
     return progressed;
 }
 
-bool ImageSlot::hadHardError() const {
+bool TransferSlot::hadHardError() const {
     const Lock lock(m_mutex);
     return m_hadHardError;
 }
 
-void ImageSlot::stopDiscarding() {
+void TransferSlot::stopDiscarding() {
     const Lock lock(m_mutex);
     take(Event::DiscardEnds);
     announceErrorIfDue();
 }
 
-void ImageSlot::clear(Stage stage) {
+void TransferSlot::clear(Stage stage) {
     Content released;
     const Lock lock(m_mutex);
     m_with.state.moveTo(stage);
@@ -388,11 +388,11 @@ void ImageSlot::clear(Stage stage) {
     signal();
 }
 
-void ImageSlot::awaitFreeSlot(Lock& lock) {
+void TransferSlot::awaitFreeSlot(Lock& lock) {
     m_changed.wait(lock, [&]() REQUIRES(m_mutex) { return !m_content || discarding(); });
 }
 
-bool ImageSlot::isWanted(uint64_t seqId) {
+bool TransferSlot::isWanted(uint64_t seqId) {
     if (m_with.state.stage() < Stage::DsConfig) {
         logError("Error: Image arrived in wrong stage");
         return false;
@@ -404,7 +404,7 @@ bool ImageSlot::isWanted(uint64_t seqId) {
     return !discarding();
 }
 
-bool ImageSlot::record(Error error) {
+bool TransferSlot::record(Error error) {
     if (m_error && m_error->isHard()) {
         logError("Harderror exists, ignoring received error", error.code, " for seqId ", error.seqId);
         return false;
@@ -415,7 +415,7 @@ bool ImageSlot::record(Error error) {
 }
 
 // In the later stages the application asks by itself, and in the earlier ones beginJob() tells it.
-bool ImageSlot::announce() {
+bool TransferSlot::announce() {
     if (m_with.state.stage() != Stage::DsEnabled)
         return false;
     m_errorUnannounced = false;
@@ -424,7 +424,7 @@ bool ImageSlot::announce() {
     return true;
 }
 
-void ImageSlot::mark() {
+void TransferSlot::mark() {
     m_content.marked = !m_content.image;
     if (announce()) {
         take(Event::ErrorAnnounced);
@@ -433,13 +433,13 @@ void ImageSlot::mark() {
     signal();
 }
 
-void ImageSlot::announceErrorIfDue() {
+void TransferSlot::announceErrorIfDue() {
     if (m_errorUnannounced && m_error && !discarding() && m_with.state.stage() == Stage::DsEnabled)
         mark();
 }
 
 // Frees the slot, or marks it when the error is next, and returns what it held.
-ImageSlot::Content ImageSlot::release(bool discard) {
+TransferSlot::Content TransferSlot::release(bool discard) {
     Content released = std::exchange(m_content, {});
     if (released.image)
         m_content.marked = countImage(released.image->imageproperties.seqId, discard);
@@ -448,7 +448,7 @@ ImageSlot::Content ImageSlot::release(bool discard) {
 }
 
 // Tells whether the image was the last one before the pending error.
-bool ImageSlot::countImage(uint64_t seqId, bool discard) {
+bool TransferSlot::countImage(uint64_t seqId, bool discard) {
     if (std::exchange(m_metrics.lastSeqId, seqId) != seqId) {
         ++m_metrics.sheets;
         m_metrics.imagesOfLastSheet = 0;
@@ -473,9 +473,9 @@ bool ImageSlot::countImage(uint64_t seqId, bool discard) {
     return errorIsNext;
 }
 
-void ImageSlot::signal() {
+void TransferSlot::signal() {
     ++m_changes;
     m_changed.notify_all();
 }
 
-} // namespace kestra
+} // namespace kestra::twain

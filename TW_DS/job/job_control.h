@@ -2,13 +2,13 @@
 
 #include "TW_DS/source_context.h"
 
-namespace kestra {
+namespace kestra::twain {
 
 // The sequences of commands that prepare, start and stop a scan, with the stages that go with them. They belong to the
 // thread that has the turn.
-class ScanControl {
+class JobControl {
 public:
-    explicit ScanControl(const SourceContext& source) : m_source(source) {}
+    explicit JobControl(const SourceContext& source) : m_source(source) {}
 
     // In Stage::DsOpen. While the scanner shows an error, this waits for the operator to clear it.
     TwainResult sendProfileToScanner();
@@ -42,4 +42,4 @@ private:
     TW_INT16 m_pendingCount = 0;
 };
 
-} // namespace kestra
+} // namespace kestra::twain
