@@ -76,7 +76,11 @@ TEST_F(Fault, TheYieldProcedureAbortsTheWaitButLosesNoSheet) {
     firmware.stepImages(0);
     loadPaper(5);
 
-    host.setYield([&]() -> int16_t { return firmware.status().sheetsFed == 1 ? -ISIS_CANCELED : 0; });
+    // The host gives up once. The sheet may still be under assembly when it asks again, and that wait must go on.
+    bool canceled = false;
+    host.setYield([&]() -> int16_t {
+        return firmware.status().sheetsFed == 1 && !std::exchange(canceled, true) ? -ISIS_CANCELED : 0;
+    });
     EXPECT_EQ(host.call(PIX_DRV_SPAGE), -ISIS_CANCELED);
     ASSERT_TRUE(firmware.waitForCommand("notready"));
 
