@@ -47,14 +47,16 @@ void ApplicationState::attach(const TW_IDENTITY& application, TW_UINT32 sourceId
     const platform::Lock lock(m_mutex);
     m_application = application;
     m_source.Id = sourceId;
-    m_openedFrom = platform::messageLoopOf(nullptr);
-    m_enabledFrom = {};
 }
 
 void ApplicationState::detach() {
     const platform::Lock lock(m_mutex);
     m_application.Id = 0;
-    m_openedFrom = {};
+}
+
+void ApplicationState::openedFrom(platform::MessageLoop loop) {
+    const platform::Lock lock(m_mutex);
+    m_openedFrom = loop;
     m_enabledFrom = {};
 }
 

@@ -26,11 +26,15 @@ public:
     TW_IDENTITY sourceIdentity() const;
     TW_IDENTITY applicationIdentity() const; // its Id is 0 while nobody has the source open
 
-    // By the thread that opens the source, which is then the one to be woken after a notification.
+    // By the thread that opens the source, and the one that closes it.
     void attach(const TW_IDENTITY& application, TW_UINT32 sourceId);
     void detach();
 
-    // By the thread that enables the source: from DsEnabled up, notifications wake this loop instead.
+    // Whom a notification wakes, as the application's own threads tell it: the loop of the thread that opened the
+    // source, and from DsEnabled up that of the one that enabled it, with the window that it named. A triplet that the
+    // callback sends comes on our notifier's thread, where nobody waits, and must tell neither. Opening forgets who
+    // enabled.
+    void openedFrom(platform::MessageLoop loop);
     void enabledFrom(platform::MessageLoop loop);
 
     // The message loop that the application may sleep in while its callback hears of a notification on our thread.

@@ -71,19 +71,16 @@ void DatEntrypoint::notify(TW_UINT16 message) {
 }
 
 // A manager that calls the application's callback posts nothing to it, and many applications wait in GetMessage for
-// what their callback sets. The callback ran on our thread, so theirs sleeps on unless it is woken.
+// what their callback sets. The callback ran on our thread, so theirs sleeps on unless it is woken. The loop may name
+// both a window and a thread (a window of another thread than the one that waits); each is posted to and logged.
 void DatEntrypoint::wake(const platform::MessageLoop& loop) {
-    if (!loop)
-        return;
-    std::ostringstream name;
+    const auto report = [](bool posted, const char* kind, const auto& target) {
+        logInfo(posted ? "WM_NULL -> App " : "WM_NULL could not be posted to App ", kind, target);
+    };
     if (loop.window)
-        name << "window " << loop.window;
-    else
-        name << "thread " << loop.thread;
-    if (platform::wake(loop))
-        logInfo("WM_NULL -> App ", name.str());
-    else
-        logInfo("WM_NULL could not be posted to App ", name.str());
+        report(platform::wakeWindow(loop.window), "window ", loop.window);
+    if (loop.thread)
+        report(platform::wakeThread(loop.thread), "thread ", loop.thread);
 }
 
 } // namespace kestra::twain

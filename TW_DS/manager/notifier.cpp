@@ -27,6 +27,11 @@ void Notifier::awaitIdle(Duration patience) {
         m_changed.wait_for(lock, patience, [&]() REQUIRES(m_mutex) { return !m_sender; });
 }
 
+bool Notifier::callerIsInside() {
+    const platform::Lock lock(m_mutex);
+    return m_sender == platform::currentThreadId();
+}
+
 bool Notifier::release() {
     {
         const platform::Lock lock(m_mutex);

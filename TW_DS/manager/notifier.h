@@ -32,6 +32,9 @@ public:
     // Waits for a notification that is under way, unless the caller is inside it.
     void awaitIdle(Duration patience);
 
+    // Whether the caller is our thread, inside the application's callback: a triplet that the callback sends.
+    bool callerIsInside();
+
     // Ends the thread after stop(). False when it has to stay, because it is still in the application's callback.
     bool release();
 

@@ -63,6 +63,8 @@ TwainResult DatIdentity::openDs(const TW_IDENTITY* identity) {
 
     // After a failed open the manager unloads the source without closing it.
     m_source.state.attach(*origin, identity->Id);
+    if (!m_source.notifier.callerIsInside())
+        m_source.state.openedFrom(platform::messageLoopOf(nullptr));
     try {
         const TwainResult result = connect(*origin);
         if (result.failed())

@@ -15,7 +15,8 @@ TwainResult DatUserinterface::handle(TW_UINT16 message, TW_USERINTERFACE* reques
         return failure(TWCC_SEQERROR);
     if (!request)
         return failure(TWCC_BADVALUE);
-    m_source.state.enabledFrom(platform::messageLoopOf(request->hParent));
+    if (!m_source.notifier.callerIsInside())
+        m_source.state.enabledFrom(platform::messageLoopOf(request->hParent));
 
     if (message == MSG_ENABLEDSUIONLY)
         return enableDsUiOnly(request->hParent);

@@ -6,14 +6,19 @@ namespace kestra::platform {
 
 void dispatchWindowMessage() {}
 
+// Natively a window handle can only be the test's own stand-in for one of the calling thread.
 MessageLoop messageLoopOf(void* window) {
     if (window)
         return {.window = window};
     return {.thread = static_cast<uint32_t>(gettid())};
 }
 
-bool wake(const MessageLoop& loop) {
-    return static_cast<bool>(loop);
+bool wakeWindow(void* window) {
+    return window != nullptr;
+}
+
+bool wakeThread(uint32_t thread) {
+    return thread != 0;
 }
 
 } // namespace kestra::platform

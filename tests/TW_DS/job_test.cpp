@@ -14,9 +14,12 @@ using namespace kestra::twain;
 namespace {
 
 using simulator::FirmwareStatus;
+using ::testing::AllOf;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::SizeIs;
 
 class Job : public SourceFixture {
 protected:
@@ -66,6 +69,44 @@ TEST_F(Job, WakesTheThreadThatEnabledTheSourceAfterEachNotification) {
     host.awaitNotification(MSG_CLOSEDSREQ); // the feeder is empty
     awaitLog("WM_NULL -> App thread " + self + "\n");
     EXPECT_NE(enabler, self);
+}
+
+// An application may start the next job from its callback, once it has taken the batch there, and may even close and
+// open the source again first. Those triplets come on the source's own thread, and the application's thread still
+// waits for what follows.
+TEST_F(Job, WakesTheApplicationsThreadAfterTheCallbackHasStartedTheNextJob) {
+    configure("[Logging]\nlevel=info\n");
+    const std::string self = "WM_NULL -> App thread " + std::to_string(platform::messageLoopOf(nullptr).thread);
+    const auto sides = [](uint32_t sheet) { return std::to_string(sheet) + "F " + std::to_string(sheet) + "B"; };
+    size_t posts = 0;
+    for (const bool reopens : {false, true}) {
+        SCOPED_TRACE(reopens ? "closed and opened again" : "enabled again");
+        std::vector<std::string> batches;
+        host.onNotification([&](TW_UINT16 message) {
+            if (message != MSG_XFERREADY)
+                return;
+            batches.push_back(takeBatch());
+            require(host.disable());
+            if (reopens) {
+                require(host.close());
+                open();
+            }
+            if (batches.size() == 1)
+                firmware.loadPaper(1);
+            require(host.enable());
+        });
+        open();
+        const uint32_t first = firmware.status().sheetsFed + 1;
+        firmware.loadPaper(1);
+        require(host.enable());
+        host.awaitNotification(MSG_CLOSEDSREQ); // the second job found the feeder empty
+        require(host.disable());
+        require(host.close()); // once the last notification has ended
+        host.onNotification({});
+        EXPECT_THAT(batches, ElementsAre(sides(first), sides(first + 1)));
+        posts += 3; // two images announced and the request to close
+        EXPECT_THAT(wakeUps(), AllOf(SizeIs(posts), Each(self)));
+    }
 }
 
 TEST_F(Job, TellsTheScannerHowManySheetsToFeed) {

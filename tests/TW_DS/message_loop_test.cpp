@@ -6,6 +6,12 @@
 #include "tests/TW_DS/source_fixture.h"
 #include "tests/support/message_loop_application.h"
 
+#include <windows.h>
+
+#include <future>
+#include <sstream>
+#include <thread>
+
 namespace kestra::test {
 namespace {
 
@@ -36,6 +42,35 @@ TW_UINT16 KESTRA_STDCALL onSourceMessage(TW_IDENTITY*, TW_IDENTITY*, TW_UINT32, 
     return TWRC_SUCCESS;
 }
 
+// A window that another thread of this process made, and that nobody pumps while the test runs.
+class OtherThreadsWindow {
+public:
+    OtherThreadsWindow() {
+        std::promise<void*> made;
+        m_owner = std::thread([&made, done = m_done.get_future()] {
+            const platform::MessageWindow window;
+            made.set_value(window.handle());
+            done.wait();
+        });
+        m_handle = made.get_future().get();
+    }
+
+    ~OtherThreadsWindow() {
+        m_done.set_value();
+        m_owner.join();
+    }
+
+    OtherThreadsWindow(const OtherThreadsWindow&) = delete;
+    OtherThreadsWindow& operator=(const OtherThreadsWindow&) = delete;
+
+    void* handle() const { return m_handle; }
+
+private:
+    std::promise<void> m_done;
+    std::thread m_owner;
+    void* m_handle = nullptr;
+};
+
 class MessageLoop : public SourceFixture {
 protected:
     MessageLoop()
@@ -52,20 +87,25 @@ protected:
 
     ~MessageLoop() override { application = nullptr; }
 
-    TW_UINT16 enable(void* parent) {
+    TwainResult sendEnable(void* parent) {
         TW_USERINTERFACE request{.ShowUI = false, .ModalUI = false, .hParent = parent};
-        require(control(DAT_USERINTERFACE, MSG_ENABLEDS, &request));
+        return control(DAT_USERINTERFACE, MSG_ENABLEDS, &request);
+    }
+
+    TW_UINT16 enable(void* parent) {
+        require(sendEnable(parent));
         return app.awaitMessage();
     }
 
     // A batch of three sheets, then a job on the empty feeder, which the source asks to be closed.
-    void scanAndClose(TW_UINT16 mechanism, void* parent, const std::function<Images()>& expected) {
+    void scanAndClose(TW_UINT16 mechanism, void* parent) {
         open();
         set(ICAP_XFERMECH, mechanism);
         firmware.loadPaper(3);
         ASSERT_EQ(enable(parent), MSG_XFERREADY) << "The application was not woken for its first image";
         const Images taken = app.takeBatch(mechanism);
-        EXPECT_EQ(taken, expected());
+        EXPECT_EQ(taken, sentImages(mechanism));
+        EXPECT_EQ(taken.size(), 6U);
         require(host.disable());
 
         app.heard(MSG_NULL); // a request to close the first job, had it come before the disable, is forgotten
@@ -74,28 +114,96 @@ protected:
         require(host.close());
     }
 
+    // What the scanner sent since the last look, as the application gets it: natively as packed DIBs, by memory as
+    // the rows of each.
+    Images sentImages(TW_UINT16 mechanism) {
+        Images images;
+        for (const auto& sent : firmware.takeSentImages()) {
+            if (mechanism == TWSX_NATIVE)
+                images.emplace_back(sent.file.begin() + 14, sent.file.end());
+            else
+                images.push_back(paddedRows(sent.page));
+        }
+        return images;
+    }
+
+    static std::string ownThread() { return "WM_NULL -> App thread " + std::to_string(GetCurrentThreadId()); }
+
+    static std::string windowOf(void* handle) {
+        std::ostringstream line;
+        line << "WM_NULL -> App window " << handle;
+        return line.str();
+    }
+
     MessageLoopApplication app;
 };
 
 TEST_F(MessageLoop, WakesTheParentWindowOfAnApplicationThatTakesItsImagesNatively) {
     const platform::MessageWindow window;
-    scanAndClose(TWSX_NATIVE, window.handle(), [&] {
-        Images dibs;
-        for (const auto& sent : firmware.takeSentImages())
-            dibs.emplace_back(sent.file.begin() + 14, sent.file.end());
-        EXPECT_EQ(dibs.size(), 6U);
-        return dibs;
-    });
+    scanAndClose(TWSX_NATIVE, window.handle());
 }
 
 TEST_F(MessageLoop, WakesTheThreadOfAnApplicationThatTakesItsImagesByMemory) {
-    scanAndClose(TWSX_MEMORY, nullptr, [&] {
-        Images rows;
-        for (const auto& sent : firmware.takeSentImages())
-            rows.push_back(paddedRows(sent.page));
-        EXPECT_EQ(rows.size(), 6U);
-        return rows;
+    scanAndClose(TWSX_MEMORY, nullptr);
+}
+
+// Console programs name the desktop, whose window belongs to another process: a message posted there wakes nobody here.
+TEST_F(MessageLoop, WakesTheEnablingThreadWhenTheParentIsTheDesktop) {
+    configure("[Logging]\nlevel=info\n");
+    for (const TW_UINT16 mechanism : {TWSX_NATIVE, TWSX_MEMORY}) {
+        SCOPED_TRACE(mechanism == TWSX_NATIVE ? "native" : "memory");
+        ASSERT_NO_FATAL_FAILURE(scanAndClose(mechanism, desktopWindow()));
+    }
+    EXPECT_EQ(wakeUps(), std::vector<std::string>(4, ownThread())) << "Nothing is posted to the desktop";
+}
+
+TEST_F(MessageLoop, WakesTheEnablingThreadAsWellWhenTheParentIsAnotherThreadsWindow) {
+    configure("[Logging]\nlevel=info\n");
+    const OtherThreadsWindow window;
+    scanAndClose(TWSX_NATIVE, window.handle());
+    const std::string posted = windowOf(window.handle());
+    EXPECT_EQ(wakeUps(), (std::vector<std::string>{posted, ownThread(), posted, ownThread()}));
+}
+
+// An application that starts the next job from its callback, once it has taken a batch there. Its own thread waits
+// for the request to close, which ends the second job, on the empty feeder.
+TEST_F(MessageLoop, WakesTheApplicationsThreadAfterTheCallbackHasEnabledTheSourceAgain) {
+    configure("[Logging]\nlevel=info\n");
+    std::vector<size_t> batches;
+    host.onNotification([&](TW_UINT16 message) {
+        if (message != MSG_XFERREADY)
+            return app.heard(message);
+        batches.push_back(app.takeBatch(TWSX_NATIVE).size());
+        require(host.disable());
+        if (batches.size() == 1)
+            firmware.loadPaper(2);
+        require(sendEnable(nullptr));
     });
+    open();
+    firmware.loadPaper(3);
+    ASSERT_EQ(enable(nullptr), MSG_CLOSEDSREQ) << "The application was not woken after its callback enabled";
+    EXPECT_EQ(batches, (std::vector<size_t>{6, 4}));
+    require(host.disable());
+    require(host.close()); // once the last notification has ended
+    const std::string self = ownThread();
+    EXPECT_EQ(wakeUps(), (std::vector<std::string>{self, self, self}));
+}
+
+// A console program may send MSG_ENABLEDS before it has made any window call, and on an empty feeder the request to
+// close comes before its first GetMessage.
+TEST_F(MessageLoop, KeepsTheWakeForAThreadThatHasNotLookedForMessagesYet) {
+    configure("[Logging]\nlevel=info\n");
+    open();
+    TW_UINT16 heard = MSG_NULL;
+    std::thread([&] {
+        require(sendEnable(nullptr));
+        ASSERT_TRUE(eventually([] { return !wakeUps().empty(); }));
+        EXPECT_EQ(wakeUps(), std::vector<std::string>{ownThread()});
+        heard = app.awaitMessage();
+    }).join();
+    EXPECT_EQ(heard, MSG_CLOSEDSREQ) << "The wake-up was lost";
+    require(host.disable());
+    require(host.close());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kestra::test {
 
 using namespace kestra::twain;
@@ -24,6 +26,18 @@ protected:
 
     static std::string logText() {
         return platform::readTextFile(platform::toPath("C:/ProgramData/Kestra/Logfiles/KesU3.log")).value_or("");
+    }
+
+    // How the source woke the application after its notifications, as the log at level info tells it: one entry for
+    // each window or thread posted to, from "WM_NULL" on.
+    static std::vector<std::string> wakeUps() {
+        std::vector<std::string> posts;
+        std::istringstream log(logText());
+        for (std::string line; std::getline(log, line);) {
+            if (const auto at = line.find("WM_NULL "); at != line.npos)
+                posts.push_back(line.substr(at));
+        }
+        return posts;
     }
 
     // These throw when the source refuses.
