@@ -6,6 +6,8 @@
 #include "tests/TW_DS/source_fixture.h"
 #include "tests/support/message_loop_application.h"
 
+#include <gmock/gmock.h>
+
 #include <windows.h>
 
 #include <future>
@@ -14,6 +16,12 @@
 
 namespace kestra::test {
 namespace {
+
+using ::testing::AllOf;
+using ::testing::Each;
+using ::testing::ElementsAreArray;
+using ::testing::Ge;
+using ::testing::SizeIs;
 
 using Images = std::vector<std::vector<uint8_t>>;
 
@@ -152,17 +160,21 @@ TEST_F(MessageLoop, WakesTheEnablingThreadWhenTheParentIsTheDesktop) {
     configure("[Logging]\nlevel=info\n");
     for (const TW_UINT16 mechanism : {TWSX_NATIVE, TWSX_MEMORY}) {
         SCOPED_TRACE(mechanism == TWSX_NATIVE ? "native" : "memory");
-        ASSERT_NO_FATAL_FAILURE(scanAndClose(mechanism, desktopWindow()));
+        ASSERT_NO_FATAL_FAILURE(scanAndClose(mechanism, GetDesktopWindow()));
     }
-    EXPECT_EQ(wakeUps(), std::vector<std::string>(4, ownThread())) << "Nothing is posted to the desktop";
+    // Two notifications a run, and a third if the first job's request to close came before it was disabled.
+    EXPECT_THAT(wakeUps(), AllOf(SizeIs(Ge(4U)), Each(ownThread()))) << "Nothing is posted to the desktop";
 }
 
 TEST_F(MessageLoop, WakesTheEnablingThreadAsWellWhenTheParentIsAnotherThreadsWindow) {
     configure("[Logging]\nlevel=info\n");
     const OtherThreadsWindow window;
     scanAndClose(TWSX_NATIVE, window.handle());
-    const std::string posted = windowOf(window.handle());
-    EXPECT_EQ(wakeUps(), (std::vector<std::string>{posted, ownThread(), posted, ownThread()}));
+    const std::vector<std::string> posts = wakeUps();
+    std::vector<std::string> eachToBoth;
+    for (size_t notification = 0; notification < posts.size() / 2; ++notification)
+        eachToBoth.insert(eachToBoth.end(), {windowOf(window.handle()), ownThread()});
+    EXPECT_THAT(posts, AllOf(SizeIs(Ge(4U)), ElementsAreArray(eachToBoth)));
 }
 
 // An application that starts the next job from its callback, once it has taken a batch there. Its own thread waits
@@ -189,21 +201,34 @@ TEST_F(MessageLoop, WakesTheApplicationsThreadAfterTheCallbackHasEnabledTheSourc
     EXPECT_EQ(wakeUps(), (std::vector<std::string>{self, self, self}));
 }
 
-// A console program may send MSG_ENABLEDS before it has made any window call, and on an empty feeder the request to
-// close comes before its first GetMessage.
+// A console program may open or enable the source before it has made any window call, and the source may speak
+// before its first GetMessage: on an empty feeder it asks to be closed, and while it is only open it tells of a start
+// at the device. Each case runs on a thread of its own, which has never looked for a message.
 TEST_F(MessageLoop, KeepsTheWakeForAThreadThatHasNotLookedForMessagesYet) {
     configure("[Logging]\nlevel=info\n");
-    open();
-    TW_UINT16 heard = MSG_NULL;
-    std::thread([&] {
-        require(sendEnable(nullptr));
-        ASSERT_TRUE(eventually([] { return !wakeUps().empty(); }));
-        EXPECT_EQ(wakeUps(), std::vector<std::string>{ownThread()});
-        heard = app.awaitMessage();
-    }).join();
-    EXPECT_EQ(heard, MSG_CLOSEDSREQ) << "The wake-up was lost";
-    require(host.disable());
-    require(host.close());
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "opened by that thread" : "enabled by that thread");
+        if (!opens)
+            open();
+        const size_t posted = wakeUps().size();
+        TW_UINT16 heard = MSG_NULL;
+        std::thread([&] {
+            if (opens) {
+                ASSERT_EQ(host.open(), success());
+                ASSERT_EQ(host.setArray(CAP_DEVICEEVENT, {KESDE_START}), success());
+                ASSERT_TRUE(firmware.startAtDevice());
+            } else {
+                ASSERT_EQ(sendEnable(nullptr), success()); // on the empty feeder
+            }
+            ASSERT_TRUE(eventually([&] { return wakeUps().size() > posted; }));
+            EXPECT_EQ(wakeUps().back(), ownThread());
+            heard = app.awaitMessage();
+        }).join();
+        EXPECT_EQ(heard, opens ? MSG_DEVICEEVENT : MSG_CLOSEDSREQ) << "The wake-up was lost";
+        if (!opens)
+            require(host.disable());
+        require(host.close());
+    }
 }
 
 } // namespace

@@ -19,10 +19,6 @@ void expect(TW_UINT16 answer, TW_UINT16 expected, const char* request) {
 
 } // namespace
 
-void* desktopWindow() {
-    return GetDesktopWindow();
-}
-
 MessageLoopApplication::MessageLoopApplication(Manager manager, bool pumpsEvents, std::chrono::milliseconds patience)
     : m_manager(std::move(manager)), m_pumpsEvents(pumpsEvents), m_patience(patience) {
     // Its thread has a message queue from here on, as one has that made a window or looked for a message. Until then

@@ -13,9 +13,6 @@
 
 namespace kestra::test {
 
-// What console programs name as their parent window: the desktop's, which belongs to another process.
-void* desktopWindow();
-
 class MessageLoopApplication {
 public:
     // The manager that it sends through: a triplet for the open source, and the bytes of a block that it hands over.
